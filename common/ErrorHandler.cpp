@@ -1,0 +1,29 @@
+#include "common/ErrorHandler.h"
+
+#include "common/AppError.h"
+#include "common/ApplicationTitle.h"
+#include "common/OperatorMessages.h"
+
+#include <QApplication>
+
+namespace common {
+
+QString withFullStop(const QString &message)
+{
+    return message.endsWith(QLatin1Char('.')) ? message : message + QLatin1Char('.');
+}
+
+void reportError(const QString &message)
+{
+    showError(applicationTitle(), withFullStop(message), QApplication::activeWindow());
+}
+
+void reportException(const std::exception &e)
+{
+    if (const auto *appError = dynamic_cast<const AppError *>(&e))
+        reportError(appError->message());
+    else
+        reportError(QString::fromLocal8Bit(e.what()));
+}
+
+} // namespace common

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every program, test and benchmark, and runs all tests.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/test
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 300
