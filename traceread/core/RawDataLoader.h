@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/RawSeries.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the per-file loop of a load tells the window. Called on the GUI thread
+// between files, never per line.
+class LoadObserver
+{
+public:
+    virtual ~LoadObserver() = default;
+    virtual void processEvents() = 0;                    // let pending window messages be processed
+    virtual void fileStarted(const QString &path) = 0;   // message panel "Loading ... " + path
+    virtual void fileFailed(const QString &path) = 0;    // "Unable to access raw data file: " + path
+    virtual void progressChanged(int percent) = 0;       // (i + 1) * 100 / n, remainder dropped
+};
+
+// Reads the files in order into one load buffer (20000 points per file,
+// grown if a load holds more) and returns its points. Per file: process
+// events, report the start, read; a file that cannot be opened or read, or
+// holds a malformed number, is reported and keeps the points taken from it;
+// after a good read events are processed once more; then the progress.
+// Reentrant: a load started from processEvents() runs to its end on its own
+// buffer before this one goes on.
+RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer);

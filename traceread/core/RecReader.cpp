@@ -1,0 +1,135 @@
+#include "core/RecReader.h"
+
+#include "core/RecNumberParser.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char kEndOfData = 26;      // Ctrl-Z
+constexpr std::size_t kMaxNumberLength = 64;
+
+bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+class RecTextParser
+{
+public:
+    RecTextParser(const char *begin, const char *end) : m_p(begin), m_end(end) {}
+
+    // Skips separators, counting line feeds. False at the end of the data.
+    bool skipSeparators()
+    {
+        while (m_p != m_end && isSeparator(*m_p)) {
+            if (*m_p == '\n')
+                ++m_line;
+            ++m_p;
+        }
+        return m_p != m_end;
+    }
+
+    // The next run of at most 64 characters above 32; the caller has skipped
+    // the separators before it.
+    std::string_view nextToken()
+    {
+        const char *start = m_p;
+        const char *limit = (m_end - m_p) > static_cast<std::ptrdiff_t>(kMaxNumberLength)
+                                ? m_p + kMaxNumberLength
+                                : m_end;
+        while (m_p != limit && !isSeparator(*m_p))
+            ++m_p;
+        return {start, static_cast<std::size_t>(m_p - start)};
+    }
+
+    void skipRestOfLine()
+    {
+        const void *lineFeed = std::memchr(m_p, '\n', static_cast<std::size_t>(m_end - m_p));
+        if (lineFeed) {
+            m_p = static_cast<const char *>(lineFeed) + 1;
+            ++m_line;
+        } else {
+            m_p = m_end;
+        }
+    }
+
+    qint64 line() const { return m_line; }
+
+private:
+    const char *m_p;
+    const char *m_end;
+    qint64 m_line = 1;
+};
+
+} // namespace
+
+RecReadResult parseRecText(std::string_view text, LoadBuffer &buffer)
+{
+    RecReadResult result;
+    // Nothing after a Ctrl-Z is data.
+    if (const void *stop = std::memchr(text.data(), kEndOfData, text.size()))
+        text = text.substr(0, static_cast<std::size_t>(static_cast<const char *>(stop) - text.data()));
+
+    RecTextParser parser(text.data(), text.data() + text.size());
+    for (;;) {
+        double time = 0;
+        double signal = 0;
+        if (!parser.skipSeparators())
+            break;
+        if (!parseRecNumber(parser.nextToken(), time)) {
+            result.status = RecReadResult::Status::ReadError;
+            result.errorLine = parser.line();
+            break;
+        }
+        if (!parser.skipSeparators())
+            break;   // a time without its signal adds no point
+        if (!parseRecNumber(parser.nextToken(), signal)) {
+            result.status = RecReadResult::Status::ReadError;
+            result.errorLine = parser.line();
+            break;
+        }
+        parser.skipRestOfLine();
+        buffer.append(time, signal);
+        ++result.points;
+    }
+    return result;
+}
+
+RecReadResult readRecFile(const QString &path, LoadBuffer &buffer)
+{
+    std::string readBuffer;
+    return readRecFile(path, buffer, readBuffer);
+}
+
+RecReadResult readRecFile(const QString &path, LoadBuffer &buffer, std::string &readBuffer)
+{
+    QFile file(path);
+    // Unbuffered: the whole file goes straight into readBuffer in one read.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        RecReadResult result;
+        result.status = RecReadResult::Status::OpenFailed;
+        return result;
+    }
+
+    // One byte more than the size, so the end shows in the second read; the
+    // file may still grow while it is read, so read on until the end.
+    const std::size_t expected = static_cast<std::size_t>(std::max<qint64>(file.size(), 0));
+    if (readBuffer.size() < expected + 1)
+        readBuffer.resize(expected + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == readBuffer.size())
+            readBuffer.resize(2 * readBuffer.size());
+        const qint64 got = file.read(readBuffer.data() + used, static_cast<qint64>(readBuffer.size() - used));
+        if (got < 0) {
+            RecReadResult result;
+            result.status = RecReadResult::Status::ReadError;
+            return result;
+        }
+        if (got == 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    return parseRecText(std::string_view(readBuffer.data(), used), buffer);
+}

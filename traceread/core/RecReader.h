@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/LoadBuffer.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+struct RecReadResult {
+    enum class Status { Ok, OpenFailed, ReadError };
+    Status status = Status::Ok;
+    std::size_t points = 0;   // points this file appended, also when it failed part-way
+    qint64 errorLine = 0;     // 1-based line of the malformed number; 0 when there is none
+};
+
+// The raw data file syntax. Numbers are taken in pairs (time, then signal)
+// and appended to buffer; after a pair the rest of its line is skipped.
+// Separators are the characters 0 to 32, line breaks included; a number is a
+// run of at most 64 characters above 32 (a longer run is cut, the remainder
+// is the next number); a line ends at a line feed only; a Ctrl-Z ends the
+// data. A time with no signal after it adds no point. A malformed number
+// gives ReadError: its pair is not stored, the earlier points stay.
+RecReadResult parseRecText(std::string_view text, LoadBuffer &buffer);
+
+// Opens the file for reading, reads it whole and parses it. OpenFailed when
+// it cannot be opened, ReadError when reading or parsing fails.
+RecReadResult readRecFile(const QString &path, LoadBuffer &buffer);
+
+// The same with a caller's read buffer, reused from file to file of a load.
+RecReadResult readRecFile(const QString &path, LoadBuffer &buffer, std::string &readBuffer);
