@@ -1,0 +1,150 @@
+#include "core/SetupFileLoader.h"
+
+#include "core/IniDocument.h"
+#include "common/AppError.h"
+#include "core/SetupFileKeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace rigsheet {
+
+namespace {
+
+using namespace setupkeys;
+
+// Type names of older files and the type list position each stands for.
+const std::pair<const char *, int> olderTypeNames[] = {
+    {"Classic-05", 4}, {"Classic-01", 0}, {"Classic-02", 1}, {"Classic-03", 2}, {"Classic-04", 3},
+};
+
+// Configuration identifiers of older files and the configuration list
+// position each stands for (position 10 is used by none).
+const std::pair<const char *, int> olderConfigurationIds[] = {
+    {"OLDCFG-A", 0},    {"OLDCFG-B", 1},    {"OLDCFG-C", 2},    {"OLDCFG-D", 3},
+    {"OLDCFG-E", 4},    {"OLDCFG-A_v2", 5}, {"OLDCFG-B_v2", 6}, {"OLDCFG-C_v2", 7},
+    {"OLDCFG-D_v2", 8}, {"OLDCFG-E_v2", 9}, {"OLDCFG-F", 11},
+};
+
+QString text(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+// Older names are compared with regard to case; anything else by list lookup.
+QString selectWithOlderNames(const QStringList &list, const QString &value,
+                             const std::pair<const char *, int> *begin,
+                             const std::pair<const char *, int> *end)
+{
+    for (auto it = begin; it != end; ++it) {
+        if (value == QLatin1String(it->first))
+            return it->second < list.size() ? list.at(it->second) : QString();
+    }
+    return SetupLists::lookUp(list, value);
+}
+
+InstrumentSettings readInstrument(const IniDocument &document, const QByteArray &section,
+                                  const SetupLists &lists)
+{
+    InstrumentSettings instrument;
+    instrument.type = selectWithOlderNames(lists.types, text(document.readString(section, keyType)),
+                                           std::begin(olderTypeNames), std::end(olderTypeNames));
+    instrument.name = text(document.readString(section, keyName));
+    instrument.comPort = SetupLists::lookUp(lists.comPorts, text(document.readString(section, keyComPort, "1")));
+    instrument.channels = text(document.readString(section, keyChannels, "0"));
+    instrument.timeOut = text(document.readString(section, keyTimeOut, "1"));
+    instrument.configuration =
+        selectWithOlderNames(lists.configurations, text(document.readString(section, keyConfiguration)),
+                             std::begin(olderConfigurationIds), std::end(olderConfigurationIds));
+    const bool dsr = document.readBool(section, keyDsr, false);
+    instrument.dsr = SetupLists::lookUp(lists.dsr, dsr ? QStringLiteral("Yes") : QStringLiteral("No"));
+    return instrument;
+}
+
+// Takes the text before the first comma and removes it with the comma; with
+// no comma left the field is empty.
+QString takeField(QByteArray &rest)
+{
+    const qsizetype comma = rest.indexOf(',');
+    if (comma < 0)
+        return {};
+    const QByteArray field = rest.left(comma);
+    rest.remove(0, comma + 1);
+    return text(field);
+}
+
+void readBoards(const IniDocument &document, SetupRecord &record)
+{
+    const qsizetype keyCount = document.keys(sectionComputerBoards).size();
+    int counted = 0;
+    for (qsizetype i = 0; i < keyCount; ++i) {
+        QByteArray rest = document.readString(sectionComputerBoards, keyBoardPrefix + QByteArray::number(i)) + ',';
+        if (rest == ",")
+            continue;
+        BoardRow row;
+        row.boardNumber = takeField(rest);
+        row.boardType = takeField(rest);
+        row.baseAddress = takeField(rest);
+        row.channelCount = takeField(rest);
+        // The row of key i is always row i + 1, even when earlier keys were skipped.
+        record.setBoardRow(static_cast<int>(i) + 1, row);
+        ++counted;
+    }
+    record.boardCount = counted;
+}
+
+} // namespace
+
+QString SetupFileLoader::defaultPath()
+{
+    return QDir::current().filePath(QStringLiteral("Key.ini"));
+}
+
+SetupLoadResult SetupFileLoader::load(const QString &path, SetupRecord &record, const SetupLists &lists)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw common::AppError(QStringLiteral("Unable to read %1").arg(QDir::toNativeSeparators(path)));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw common::AppError(QStringLiteral("Unable to read %1").arg(QDir::toNativeSeparators(path)));
+    return read(IniDocument::parse(bytes), record, lists);
+}
+
+SetupLoadResult SetupFileLoader::read(const IniDocument &document, SetupRecord &record, const SetupLists &lists)
+{
+    SetupLoadResult result;
+    result.fileFound = true;
+
+    for (const UseFlagInfo &info : useFlagTable())
+        record.setUse(info.flag, document.readBool(sectionUse, info.key, false));
+    if (!record.uses(UseFlag::MBusConditioner))
+        record.setUse(UseFlag::MBusConditioner, document.readBool(sectionUse, keyOlderConditioner, false));
+    record.lowLevel = document.readBool(sectionVaporig, keyLowLevel, false);
+
+    for (std::size_t page = 0; page < 2; ++page) {
+        const UseFlag flag = page == 0 ? UseFlag::Instrument1 : UseFlag::Instrument2;
+        if (!record.uses(flag))
+            continue;
+        record.instruments[page] = readInstrument(document, sectionInstrument[page], lists);
+        result.instrumentRead[page] = true;
+    }
+    if (record.uses(UseFlag::ComputerBoards)) {
+        readBoards(document, record);
+        result.boardsRead = true;
+    }
+    if (record.uses(UseFlag::OxygenMonitor)) {
+        record.oxygenMonitorPort =
+            SetupLists::lookUp(lists.comPorts, text(document.readString(sectionOxygenMonitor, keyComPort)));
+        result.oxygenMonitorRead = true;
+    }
+    return result;
+}
+
+} // namespace rigsheet

@@ -1,0 +1,94 @@
+#include "core/SetupFileSaver.h"
+
+#include "core/IniDocument.h"
+#include "common/AppError.h"
+#include "core/SetupFileKeys.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace rigsheet {
+
+namespace {
+
+using namespace setupkeys;
+
+QByteArray bytes(const QString &text)
+{
+    return text.toLatin1();
+}
+
+int wholeNumber(const QString &text)
+{
+    const std::optional<int> value = parseProfileInteger(bytes(text));
+    if (!value)
+        throw common::AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return *value;
+}
+
+void writeInstrument(IniDocument &document, const QByteArray &section, const InstrumentSettings &instrument)
+{
+    document.setValue(section, keyType, bytes(instrument.type));
+    document.setValue(section, keyName, bytes(instrument.name));
+    document.setInteger(section, keyComPort, wholeNumber(instrument.comPort));
+    document.setInteger(section, keyChannels, wholeNumber(instrument.channels));
+    document.setInteger(section, keyTimeOut, wholeNumber(instrument.timeOut));
+    document.setValue(section, keyConfiguration, bytes(instrument.configuration));
+    document.setBool(section, keyDsr, instrument.dsr == QLatin1String("Yes"));
+}
+
+} // namespace
+
+QString SetupFileSaver::refusal(const SetupRecord &record)
+{
+    if (std::none_of(record.use.cbegin(), record.use.cend(), [](bool on) { return on; }))
+        return noOptionMessage;
+    if (!record.uses(UseFlag::Instrument1) && !record.uses(UseFlag::Instrument2))
+        return noInstrumentMessage;
+    return {};
+}
+
+IniDocument SetupFileSaver::toDocument(const SetupRecord &record)
+{
+    IniDocument document;
+    for (const UseFlagInfo &info : useFlagTable())
+        document.setBool(sectionUse, info.key, record.uses(info.flag));
+
+    if (record.uses(UseFlag::Instrument1))
+        writeInstrument(document, sectionInstrument[0], record.instruments[0]);
+    if (record.uses(UseFlag::Instrument2))
+        writeInstrument(document, sectionInstrument[1], record.instruments[1]);
+
+    if (record.uses(UseFlag::ComputerBoards) && record.boardCount > 0) {
+        for (int row = 1; row <= record.boardCount; ++row) {
+            const BoardRow board = record.boardRow(row);
+            const QStringList fields = {board.boardNumber, board.boardType, board.baseAddress, board.channelCount};
+            document.setValue(sectionComputerBoards, keyBoardPrefix + QByteArray::number(row - 1),
+                              bytes(fields.join(QLatin1Char(','))));
+        }
+    }
+    if (record.uses(UseFlag::OxygenMonitor))
+        document.setInteger(sectionOxygenMonitor, keyComPort, wholeNumber(record.oxygenMonitorPort));
+    if (record.lowLevel)
+        document.setBool(sectionVaporig, keyLowLevel, true);
+    return document;
+}
+
+QString SetupFileSaver::save(const QString &path, const SetupRecord &record)
+{
+    const QString refused = refusal(record);
+    if (!refused.isEmpty())
+        return refused;
+
+    const QByteArray contents = toDocument(record).toBytes();
+
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+    if (!written)
+        throw common::AppError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+    return {};
+}
+
+} // namespace rigsheet
