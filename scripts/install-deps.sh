@@ -10,7 +10,7 @@ PACKAGES=(
   libqcustomplot-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
-  socat
+  socat locales
 )
 
 missing=()
