@@ -1,4 +1,5 @@
 #include "core/IniDocument.h"
+#include "TestPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,375 @@
+#include "core/SetupFileLoader.h"
+#include "core/SetupFileSaver.h"
+#include "TestPrinters.h"
+
+#include "common/AppError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace rigsheet;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList configurations(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names.append(QStringLiteral("CFG%1").arg(i));
+    return names;
+}
+
+class RigsheetSetupFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        lists.comPorts = {"1", "3", "4"};
+        lists.configurations = configurations(12);
+    }
+
+    QString path(const QString &name = QStringLiteral("Key.ini")) const { return dir.filePath(name); }
+
+    // Loads `bytes` into `record` (written to a file first).
+    SetupLoadResult load(const QByteArray &bytes)
+    {
+        writeBytes(path(), bytes);
+        return SetupFileLoader::load(path(), record, lists);
+    }
+
+    QString saveMessage(const SetupRecord &toSave)
+    {
+        try {
+            SetupFileSaver::save(path(), toSave);
+        } catch (const common::AppError &e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    QTemporaryDir dir;
+    SetupLists lists;
+    SetupRecord record;
+};
+
+// One instrument of type Model-05 on COM 3 with two channels, boards, oxygen
+// monitor on COM 4, Modbus Vaporig with low level.
+SetupRecord exampleRecord()
+{
+    SetupRecord r;
+    r.setUse(UseFlag::Instrument1, true);
+    r.setUse(UseFlag::ComputerBoards, true);
+    r.setUse(UseFlag::OxygenMonitor, true);
+    r.setUse(UseFlag::MBusVaporig, true);
+    r.lowLevel = true;
+    r.instruments[0] = {"Model-05", "Line A", "3", "2", "1", "CFG2", "Yes"};
+    r.boardRows = {{"0", "QVO-RELAY24", "500", "24"}};
+    r.boardCount = 1;
+    r.oxygenMonitorPort = "4";
+    return r;
+}
+
+const QByteArray exampleFile = "[Use]\r\nInstrument1=1\r\nInstrument2=0\r\nComputerBoards=1\r\nModbus=0\r\n"
+                               "OxygenMonitor=1\r\nOpc Client=0\r\nOPC Server=0\r\nMBusVaporig=1\r\n"
+                               "MBusSwitchBox=0\r\nMBusConditioner=0\r\nMBusECooler=0\r\nMBusProbe=0\r\n"
+                               "MBusDilutionGasMfc=0\r\nMBusDilutedSampleMFM=0\r\nMBusRotaryGasMeter=0\r\n"
+                               "MBusVentCracker=0\r\nMBusHeaterPressureRegulator=0\r\nMBusLHA=0\r\n"
+                               "[Instrument1]\r\nType=Model-05\r\nName=Line A\r\nComPort=3\r\nChannels=2\r\n"
+                               "TimeOut=1\r\nConfiguration=CFG2\r\nDSR=1\r\n"
+                               "[ComputerBoards]\r\nBoard#0=0,QVO-RELAY24,500,24\r\n"
+                               "[OxygenMonitor]\r\nComPort=4\r\n"
+                               "[Vaporig]\r\nLowLevel=1\r\n";
+
+TEST_F(RigsheetSetupFile, SavesExactlyTheDocumentedLayout)
+{
+    EXPECT_EQ(SetupFileSaver::save(path(), exampleRecord()), QString());
+    EXPECT_EQ(readBytes(path()).toStdString(), exampleFile.toStdString());
+}
+
+TEST_F(RigsheetSetupFile, SavedFileReadsBackAsTheSameRecord)
+{
+    SetupRecord saved = exampleRecord();
+    saved.setUse(UseFlag::Instrument2, true);
+    saved.setUse(UseFlag::OpcClient, true);
+    saved.setUse(UseFlag::MBusLHA, true);
+    saved.instruments[1] = {"Model-14", QString::fromLatin1("Stack \xE9 2"), "1", "0", "30", "CFG11", "No"};
+    saved.boardRows.append({"1", "PCI-7230", "0", "16"});
+    saved.boardCount = 2;
+
+    ASSERT_EQ(SetupFileSaver::save(path(), saved), QString());
+    const SetupLoadResult result = SetupFileLoader::load(path(), record, lists);
+    EXPECT_TRUE(result.fileFound);
+    EXPECT_EQ(result.instrumentRead, (std::array<bool, 2>{true, true}));
+    EXPECT_TRUE(result.boardsRead);
+    EXPECT_TRUE(result.oxygenMonitorRead);
+    EXPECT_EQ(record, saved);
+}
+
+TEST_F(RigsheetSetupFile, HandEditedWindowsFileReadsAsWindowsWould)
+{
+    load("; written by hand\r\n[USE]\r\n instrument1 = 2 \r\nOPC client=0x1\r\nmbusLHA = yes\r\n"
+         "[instrument1]\r\ntype = \"model-05\"\r\n NAME= 'Line B' \r\ncomport=\t4\r\nChannels = 3\r\n"
+         "TIMEOUT=10\r\n#Configuration=CFG0\r\nconfiguration = cfg7\r\ndsr = -1\r\n");
+    EXPECT_TRUE(record.uses(UseFlag::Instrument1));
+    EXPECT_TRUE(record.uses(UseFlag::OpcClient));
+    EXPECT_FALSE(record.uses(UseFlag::MBusLHA));
+    EXPECT_EQ(record.instruments[0], (InstrumentSettings{"Model-05", "Line B", "4", "3", "10", "CFG7", "Yes"}));
+}
+
+TEST_F(RigsheetSetupFile, MissingFileChangesNothing)
+{
+    record = exampleRecord();
+    const SetupLoadResult result = SetupFileLoader::load(path("none.ini"), record, lists);
+    EXPECT_FALSE(result.fileFound);
+    EXPECT_EQ(record, exampleRecord());
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
+    EXPECT_FALSE(SetupFileLoader::load(path("folder.ini"), record, lists).fileFound);
+    EXPECT_EQ(record, exampleRecord());
+    EXPECT_EQ(SetupFileLoader::missingFileMessage, QStringLiteral("The Key file does not exists"));
+}
+
+TEST_F(RigsheetSetupFile, InstrumentFlagWithoutSectionGivesDefaults)
+{
+    load("[Use]\r\nInstrument1=1\r\n");
+    EXPECT_EQ(record.instruments[0], (InstrumentSettings{"", "", "1", "0", "1", "", "No"}));
+
+    lists.comPorts = {"3"};
+    load("[Use]\r\nInstrument1=1\r\n");
+    EXPECT_EQ(record.instruments[0].comPort, QString());
+}
+
+TEST_F(RigsheetSetupFile, OlderTypeNamesMatchWithCaseListLookupWithout)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Classic-05", "Model-05"}, {"Classic-01", "Model-01"}, {"Classic-04", "Model-04"},
+        {"model-05", "Model-05"},   {"MODEL-14", "Model-14"},   {"classic-05", ""},
+        {"Model-1", ""},            {"Model-05x", ""},          {"", ""},
+    };
+    for (const auto &[inFile, selected] : cases) {
+        load(QByteArray("[Use]\r\nInstrument2=1\r\n[Instrument2]\r\nType=") + inFile + "\r\n");
+        EXPECT_EQ(record.instruments[1].type, QString(selected)) << inFile;
+    }
+}
+
+TEST_F(RigsheetSetupFile, OlderConfigurationIdentifiersSelectByPosition)
+{
+    const struct
+    {
+        const char *inFile;
+        int listSize;
+        const char *selected;
+    } cases[] = {
+        {"OLDCFG-A", 12, "CFG0"},   {"OLDCFG-E", 12, "CFG4"},  {"OLDCFG-A_v2", 12, "CFG5"},
+        {"OLDCFG-E_v2", 12, "CFG9"}, {"OLDCFG-F", 12, "CFG11"}, {"OLDCFG-F", 11, ""},
+        {"OLDCFG-C", 2, ""},         {"oldcfg-a", 12, ""},      {"cfg3", 12, "CFG3"},
+        {"CFG12", 12, ""},
+    };
+    for (const auto &c : cases) {
+        lists.configurations = configurations(c.listSize);
+        load(QByteArray("[Use]\r\nInstrument1=1\r\n[Instrument1]\r\nConfiguration=") + c.inFile + "\r\n");
+        EXPECT_EQ(record.instruments[0].configuration, QString(c.selected)) << c.inFile << " " << c.listSize;
+    }
+}
+
+TEST_F(RigsheetSetupFile, OlderConditionerKeyIsReadButNeverWritten)
+{
+    load("[Use]\r\nInstrument1=1\r\nMBusConditionner=1\r\n[Instrument1]\r\nComPort=1\r\nChannels=1\r\n");
+    EXPECT_TRUE(record.uses(UseFlag::MBusConditioner));
+
+    ASSERT_EQ(SetupFileSaver::save(path(), record), QString());
+    const QByteArray saved = readBytes(path());
+    EXPECT_TRUE(saved.contains("\r\nMBusConditioner=1\r\n"));
+    EXPECT_FALSE(saved.contains("MBusConditionner"));
+
+    load("[Use]\r\nMBusConditioner=0\r\nMBusConditionner=1\r\n");
+    EXPECT_TRUE(record.uses(UseFlag::MBusConditioner));
+}
+
+TEST_F(RigsheetSetupFile, BoardReadingQuirks)
+{
+    record.boardRows = {{"a", "b", "c", "d"}, {"e", "f", "g", "h"}, {"i", "j", "k", "l"}, {"m", "n", "o", "p"},
+                        {"q", "r", "s", "t"}};
+    load("[Use]\r\nComputerBoards=1\r\n[ComputerBoards]\r\n"
+         "Board#0=\r\n"              // skipped: row 1 keeps its texts
+         "Board#1=1,PCI-7230\r\n"    // missing trailing fields are empty
+         "Board#2=2,X,300,8,extra\r\n"  // extra fields dropped
+         "Board#9=9,late,0,1\r\n"    // number 9 is beyond the 4 keys: never read
+         "board#3=,,,\r\n");
+    EXPECT_EQ(record.boardRows,
+              (QList<BoardRow>{{"a", "b", "c", "d"},
+                               {"1", "PCI-7230", "", ""},
+                               {"2", "X", "300", "8"},
+                               {"", "", "", ""},
+                               {"q", "r", "s", "t"}}));
+    EXPECT_EQ(record.boardCount, 3);
+}
+
+TEST_F(RigsheetSetupFile, LoadKeepsWhatItDoesNotRead)
+{
+    record = exampleRecord();
+    record.setUse(UseFlag::Instrument2, true);
+    record.instruments[1].name = "kept";
+    load("[Use]\r\nInstrument1=1\r\n[Instrument2]\r\nName=other\r\n[ComputerBoards]\r\nBoard#0=9,9,9,9\r\n"
+         "[OxygenMonitor]\r\nComPort=1\r\n");
+    EXPECT_FALSE(record.uses(UseFlag::Instrument2));
+    EXPECT_EQ(record.instruments[1].name, QString("kept"));
+    EXPECT_EQ(record.boardRows, exampleRecord().boardRows);
+    EXPECT_EQ(record.boardCount, 1);
+    EXPECT_EQ(record.oxygenMonitorPort, QString("4"));
+    EXPECT_FALSE(record.lowLevel);
+}
+
+TEST_F(RigsheetSetupFile, LowLevelIsReadWhateverTheUseFlagsSay)
+{
+    load("[Use]\r\nMBusVaporig=0\r\n[Vaporig]\r\nLowLevel=0x1\r\n");
+    EXPECT_TRUE(record.lowLevel);
+}
+
+TEST_F(RigsheetSetupFile, SaveWritesVaporigOnlyWithLowLevelAndDsrOnlyForExactYes)
+{
+    SetupRecord toSave = exampleRecord();
+    toSave.lowLevel = false;
+    toSave.instruments[0].dsr = "yes";
+    ASSERT_EQ(SetupFileSaver::save(path(), toSave), QString());
+    const QByteArray saved = readBytes(path());
+    EXPECT_FALSE(saved.contains("Vaporig]"));
+    EXPECT_FALSE(saved.contains("LowLevel"));
+    EXPECT_TRUE(saved.contains("\r\nDSR=0\r\n"));
+}
+
+TEST_F(RigsheetSetupFile, SaveOmitsSectionsOfUnusedOptionsAndEmptyBoardTables)
+{
+    SetupRecord toSave = exampleRecord();
+    toSave.setUse(UseFlag::OxygenMonitor, false);
+    toSave.oxygenMonitorPort.clear();  // would not convert; never written
+    toSave.boardCount = 0;
+    ASSERT_EQ(SetupFileSaver::save(path(), toSave), QString());
+    const QByteArray saved = readBytes(path());
+    EXPECT_FALSE(saved.contains("[ComputerBoards]"));
+    EXPECT_FALSE(saved.contains("[OxygenMonitor]"));
+}
+
+TEST_F(RigsheetSetupFile, SavingOverAFileRemovesHandAddedSectionsAndKeys)
+{
+    writeBytes(path(), "[Extra]\r\nhand=1\r\n[Use]\r\nInstrument1=1\r\nMine=1\r\n[Instrument1]\r\nNote=x\r\n");
+    ASSERT_EQ(SetupFileSaver::save(path(), exampleRecord()), QString());
+    EXPECT_EQ(readBytes(path()).toStdString(), exampleFile.toStdString());
+}
+
+TEST_F(RigsheetSetupFile, RefusalsLeaveTheFileUntouched)
+{
+    const QByteArray old = "[Use]\r\nold=1\r\n";
+    SetupRecord onlyLow;
+    onlyLow.lowLevel = true;
+    SetupRecord optionWithoutInstrument;
+    optionWithoutInstrument.setUse(UseFlag::Modbus, true);
+    const std::pair<SetupRecord, QString> cases[] = {
+        {onlyLow, "You are required to use one or more of the available options "},
+        {optionWithoutInstrument, "Please Select an Instrument"},
+    };
+    for (const auto &[toSave, message] : cases) {
+        writeBytes(path(), old);
+        EXPECT_EQ(SetupFileSaver::save(path(), toSave), message);
+        EXPECT_EQ(readBytes(path()), old);
+    }
+    SetupRecord secondOnly;
+    secondOnly.setUse(UseFlag::Instrument2, true);
+    secondOnly.instruments[1] = {"", "", "1", "1", "1", "", ""};
+    EXPECT_EQ(SetupFileSaver::refusal(secondOnly), QString());
+}
+
+TEST_F(RigsheetSetupFile, ValueThatIsNoWholeNumberStopsTheSaveWithTheOldFileIntact)
+{
+    const QByteArray old = "[Use]\r\nhand=1\r\n";
+    const struct
+    {
+        void (*spoil)(SetupRecord &);
+        const char *message;
+    } cases[] = {
+        {[](SetupRecord &r) { r.instruments[0].comPort.clear(); }, "'' is not a valid integer value"},
+        {[](SetupRecord &r) { r.instruments[0].channels = "two"; }, "'two' is not a valid integer value"},
+        {[](SetupRecord &r) { r.instruments[0].timeOut = "2147483648"; },
+         "'2147483648' is not a valid integer value"},
+        {[](SetupRecord &r) { r.oxygenMonitorPort.clear(); }, "'' is not a valid integer value"},
+        {[](SetupRecord &r) {
+             r.setUse(UseFlag::Instrument2, true);
+             r.instruments[1] = {"Model-01", "B", "1", "1", "1 ", "CFG0", "No"};
+         },
+         "'1 ' is not a valid integer value"},
+    };
+    for (const auto &c : cases) {
+        writeBytes(path(), old);
+        SetupRecord toSave = exampleRecord();
+        c.spoil(toSave);
+        EXPECT_EQ(saveMessage(toSave), QString(c.message));
+        EXPECT_EQ(readBytes(path()), old);
+    }
+}
+
+TEST_F(RigsheetSetupFile, WholeNumbersAreWrittenInPlainDecimal)
+{
+    SetupRecord toSave = exampleRecord();
+    toSave.instruments[0].comPort = "-05";
+    toSave.instruments[0].channels = "0x10";
+    toSave.instruments[0].timeOut = "007";
+    ASSERT_EQ(SetupFileSaver::save(path(), toSave), QString());
+    EXPECT_TRUE(readBytes(path()).contains("ComPort=-5\r\nChannels=16\r\nTimeOut=7\r\n"));
+}
+
+TEST_F(RigsheetSetupFile, FailedWriteIsReportedAndLeavesWhatStoodThere)
+{
+    // Both failures also happen when the tests run as root.
+    const QString vanished = dir.filePath("gone/Key.ini");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("gone"));
+    ASSERT_TRUE(QDir(dir.filePath("gone")).removeRecursively());
+
+    const QString folderPath = dir.filePath("folder.ini");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("folder.ini/inner"));
+    writeBytes(folderPath + "/inner/keep.txt", "keep");
+
+    for (const QString &target : {vanished, folderPath}) {
+        try {
+            SetupFileSaver::save(target, exampleRecord());
+            ADD_FAILURE() << "saved to " << target.toStdString();
+        } catch (const common::AppError &e) {
+            EXPECT_EQ(e.message(), "Unable to write to " + QDir::toNativeSeparators(target));
+        }
+    }
+    EXPECT_FALSE(QFile::exists(vanished));
+    EXPECT_EQ(readBytes(folderPath + "/inner/keep.txt"), QByteArray("keep"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"folder.ini"});
+}
+
+TEST_F(RigsheetSetupFile, EightBitNamesComeBackByteForByte)
+{
+    const QByteArray handWritten = QByteArray(exampleFile).replace("Name=Line A", "Name=Lin\xE9 \xC3\xA9\x80\xFF");
+    load(handWritten);
+    ASSERT_EQ(SetupFileSaver::save(path("again.ini"), record), QString());
+    EXPECT_EQ(readBytes(path("again.ini")), handWritten);
+}
+
+TEST(RigsheetSetupFilePath, DefaultIsKeyIniInTheWorkingDirectory)
+{
+    EXPECT_EQ(SetupFileLoader::defaultPath(), QDir::current().absoluteFilePath("Key.ini"));
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+// Readable gtest output for the Qt and set-up record types.
+
+#include "core/SetupRecord.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
+    *os << '"' << bytes.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '{' << list.join(QStringLiteral("|")).toStdString() << '}';
+}
+
+namespace rigsheet {
+
+inline void PrintTo(const InstrumentSettings &i, std::ostream *os)
+{
+    *os << QStringList{i.type, i.name, i.comPort, i.channels, i.timeOut, i.configuration, i.dsr}
+               .join(QStringLiteral("|"))
+               .toStdString();
+}
+
+inline void PrintTo(const BoardRow &row, std::ostream *os)
+{
+    *os << QStringList{row.boardNumber, row.boardType, row.baseAddress, row.channelCount}
+               .join(QStringLiteral(","))
+               .toStdString();
+}
+
+inline void PrintTo(const SetupRecord &r, std::ostream *os)
+{
+    *os << "use=";
+    for (const bool on : r.use)
+        *os << (on ? '1' : '0');
+    *os << " low=" << r.lowLevel << " i1=";
+    PrintTo(r.instruments[0], os);
+    *os << " i2=";
+    PrintTo(r.instruments[1], os);
+    *os << " boards(" << r.boardCount << ")=";
+    for (const BoardRow &row : r.boardRows) {
+        PrintTo(row, os);
+        *os << ';';
+    }
+    *os << " o2=" << r.oxygenMonitorPort.toStdString();
+}
+
+} // namespace rigsheet
