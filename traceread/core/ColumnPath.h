@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/PointSummary.h"
+#include "core/RawSeries.h"
+
+#include <QPointF>
+
+#include <vector>
+
+// Linear mapping from data to pixels: x = (time - xOrigin) * xScale + xOffset,
+// y = (signal - yOrigin) * yScale + yOffset (the origins keep the precision
+// of deep zooms into large day numbers). Pixel column c covers x in [c, c + 1); the
+// visible columns are firstColumn..lastColumn, the visible rows
+// topRow..bottomRow.
+struct PixelMapping
+{
+    double xOrigin = 0.0;
+    double xScale = 1.0;
+    double xOffset = 0.0;
+    double yOrigin = 0.0;
+    double yScale = -1.0;
+    double yOffset = 0.0;
+    int firstColumn = 0;
+    int lastColumn = 0;
+    int topRow = 0;
+    int bottomRow = 0;
+};
+
+// The polyline that draws the series in data order, reduced per pixel column:
+// consecutive points in one column become first, lowest, highest, last, so a
+// one-point spike always shows as the column's span. Points out of time order
+// simply start a new run in their own column (the line jumps back). Every
+// point left (right) of the view counts as one column just outside it; the
+// polyline then leaves and re-enters the view exactly where the data do, so
+// draw it clipped to the view. Non-finite points are skipped.
+//
+// Blocks of the summary that fall in one column, or wholly outside the view,
+// are taken whole, so the cost follows the pixels, not the points, for data
+// whose files are each in time order.
+std::vector<QPointF> buildColumnPath(const RawSeries &series, const PointSummary &summary,
+                                     const PixelMapping &mapping);

@@ -1,0 +1,98 @@
+#include "core/PointSummary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+PointSummary::Block emptyBlock()
+{
+    return {kInfinity, -kInfinity, kInfinity, -kInfinity};
+}
+
+void include(PointSummary::Block &into, const PointSummary::Block &block)
+{
+    into.timeMinimum = std::min(into.timeMinimum, block.timeMinimum);
+    into.timeMaximum = std::max(into.timeMaximum, block.timeMaximum);
+    into.signalMinimum = std::min(into.signalMinimum, block.signalMinimum);
+    into.signalMaximum = std::max(into.signalMaximum, block.signalMaximum);
+}
+
+} // namespace
+
+PointSummary::PointSummary(const RawSeries &series) : m_pointCount(series.size())
+{
+    if (m_pointCount == 0)
+        return;
+
+    DataExtents extents{kInfinity, -kInfinity, kInfinity, -kInfinity};
+    bool anyFinite = false;
+
+    std::vector<Block> leaves;
+    leaves.reserve((m_pointCount + kLeafSize - 1) / kLeafSize);
+    const double *times = series.times.data();
+    const double *signalValues = series.signalValues.data();
+    for (std::size_t start = 0; start < m_pointCount; start += kLeafSize) {
+        const std::size_t end = std::min(start + kLeafSize, m_pointCount);
+        Block block = emptyBlock();
+        bool allFinite = true;
+        for (std::size_t i = start; i < end; ++i) {
+            const double t = times[i];
+            const double s = signalValues[i];
+            if (!std::isfinite(t) || !std::isfinite(s)) {
+                allFinite = false;
+                continue;
+            }
+            block.timeMinimum = std::min(block.timeMinimum, t);
+            block.timeMaximum = std::max(block.timeMaximum, t);
+            block.signalMinimum = std::min(block.signalMinimum, s);
+            block.signalMaximum = std::max(block.signalMaximum, s);
+        }
+        if (block.timeMinimum <= block.timeMaximum) {
+            anyFinite = true;
+            extents.timeMinimum = std::min(extents.timeMinimum, block.timeMinimum);
+            extents.timeMaximum = std::max(extents.timeMaximum, block.timeMaximum);
+            extents.signalMinimum = std::min(extents.signalMinimum, block.signalMinimum);
+            extents.signalMaximum = std::max(extents.signalMaximum, block.signalMaximum);
+        }
+        if (!allFinite)
+            block = {-kInfinity, kInfinity, -kInfinity, kInfinity};
+        leaves.push_back(block);
+    }
+    if (anyFinite)
+        m_extents = extents;
+
+    m_levels.push_back(std::move(leaves));
+    while (m_levels.back().size() > kFanout) {
+        const std::vector<Block> &below = m_levels.back();
+        std::vector<Block> above;
+        above.reserve((below.size() + kFanout - 1) / kFanout);
+        for (std::size_t start = 0; start < below.size(); start += kFanout) {
+            Block block = emptyBlock();
+            const std::size_t end = std::min(start + kFanout, below.size());
+            for (std::size_t i = start; i < end; ++i)
+                include(block, below[i]);
+            above.push_back(block);
+        }
+        m_levels.push_back(std::move(above));
+    }
+}
+
+std::size_t PointSummary::blockSize(std::size_t level) const
+{
+    std::size_t size = kLeafSize;
+    for (std::size_t i = 0; i < level; ++i)
+        size *= kFanout;
+    return size;
+}
+
+std::size_t PointSummary::memoryBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto &level : m_levels)
+        bytes += level.capacity() * sizeof(Block);
+    return bytes;
+}

@@ -1,0 +1,411 @@
+#include "ui/RawDataChart.h"
+
+#include "ui/DateTimeAxisTicker.h"
+#include "ui/RawSeriesPlottable.h"
+
+#include "common/ErrorHandler.h"
+
+#include <cmath>
+
+namespace {
+
+const QColor kGridColor(0, 64, 0);
+const QColor kSeriesColor(0, 255, 0);
+const QColor kZoomPenColor(255, 0, 128);
+const QColor kFocusBorderColor(0, 0, 0);
+constexpr int kWheelStepAngle = 120;
+
+// QCustomPlot cannot show a range without width (a fixed axis may be set to
+// one); open it a little about its value, as the model does for automatic axes.
+QCPRange displayRange(const AxisState &state, bool horizontal)
+{
+    double lower = state.minimum;
+    double upper = state.maximum;
+    if (lower > upper)
+        std::swap(lower, upper);
+    if (!(upper - lower > std::abs(lower) * 1e-13) || !QCPRange::validRange(lower, upper)) {
+        const double centre = std::isfinite(lower) ? lower : 0.0;
+        const double half = horizontal ? 1.0 / 24.0 : (centre != 0.0 ? std::abs(centre) * 0.01 : 1.0);
+        return {centre - half, centre + half};
+    }
+    return {lower, upper};
+}
+
+} // namespace
+
+RawDataChart::RawDataChart(QWidget *parent) : QCustomPlot(parent)
+{
+    setObjectName(QStringLiteral("RawDataChart"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setUpAppearance();
+    applyRanges();
+}
+
+RawDataChart::~RawDataChart() = default;
+
+void RawDataChart::setUpAppearance()
+{
+    setBackground(Qt::black);
+    legend->setVisible(false);
+    axisRect()->setBackground(Qt::NoBrush);
+
+    plotLayout()->insertRow(0);
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    m_title = new QCPTextElement(this, QString(), titleFont);
+    plotLayout()->addElement(0, 0, m_title);
+    plotLayout()->setRowSpacing(0);
+
+    const QPen gridPen(kGridColor, 0, Qt::SolidLine);
+    for (Axis axis : kAllAxes) {
+        QCPAxis *a = plotAxis(axis);
+        a->setBasePen(Qt::NoPen);
+        a->grid()->setPen(gridPen);
+        a->grid()->setZeroLinePen(gridPen);
+        a->grid()->setSubGridVisible(false);
+        a->setTickLength(2, 4);
+        a->setSubTickLength(0, 2);
+        if (isHorizontal(axis))
+            a->setTicker(QSharedPointer<DateTimeAxisTicker>::create(a));
+    }
+    xAxis->setLabel(QStringLiteral("Time"));
+    xAxis2->setLabel(QStringLiteral("Time"));
+    yAxis->setLabel(QStringLiteral("Signal"));
+    xAxis->setVisible(true);
+    yAxis->setVisible(true);
+    xAxis2->setVisible(false);
+    yAxis2->setVisible(false);
+
+    m_plottable = new RawSeriesPlottable(xAxis, yAxis);
+    m_plottable->setName(QStringLiteral("Instrument 1"));
+    m_plottable->setPen(QPen(kSeriesColor, 0));
+    m_plottable->setData(&m_series, &m_summary);
+
+    // The back wall: an unfilled frame round the plot area.
+    m_backWall = new QCPItemRect(this);
+    m_backWall->setLayer(QStringLiteral("axes"));
+    m_backWall->setClipToAxisRect(false);
+    m_backWall->setSelectable(false);
+    m_backWall->topLeft->setType(QCPItemPosition::ptAxisRectRatio);
+    m_backWall->topLeft->setCoords(0, 0);
+    m_backWall->bottomRight->setType(QCPItemPosition::ptAxisRectRatio);
+    m_backWall->bottomRight->setCoords(1, 1);
+    m_backWall->setBrush(Qt::NoBrush);
+
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmBuffered);
+
+    m_zoomRectangle = new QCPItemRect(this);
+    m_zoomRectangle->setLayer(QStringLiteral("overlay"));
+    m_zoomRectangle->setClipToAxisRect(false);
+    m_zoomRectangle->setSelectable(false);
+    m_zoomRectangle->topLeft->setType(QCPItemPosition::ptAbsolute);
+    m_zoomRectangle->bottomRight->setType(QCPItemPosition::ptAbsolute);
+    m_zoomRectangle->setPen(QPen(kZoomPenColor, 0));
+    m_zoomRectangle->setBrush(Qt::NoBrush);
+    m_zoomRectangle->setVisible(false);
+
+    // The focus border: a one-pixel outline along the chart's edge.
+    m_focusBorder = new QCPItemRect(this);
+    m_focusBorder->setLayer(QStringLiteral("overlay"));
+    m_focusBorder->setClipToAxisRect(false);
+    m_focusBorder->setSelectable(false);
+    m_focusBorder->topLeft->setType(QCPItemPosition::ptAbsolute);
+    m_focusBorder->bottomRight->setType(QCPItemPosition::ptAbsolute);
+    m_focusBorder->setPen(QPen(QBrush(kFocusBorderColor), 1, Qt::SolidLine, Qt::FlatCap));
+    m_focusBorder->setBrush(Qt::NoBrush);
+    m_focusBorder->setVisible(false);
+    updateFocusBorder();
+
+    setForegroundColor(Qt::white);
+    applyTitle();
+}
+
+QCPAxis *RawDataChart::plotAxis(Axis axis) const
+{
+    switch (axis) {
+    case Axis::Left: return yAxis;
+    case Axis::Bottom: return xAxis;
+    case Axis::Right: return yAxis2;
+    case Axis::Top: return xAxis2;
+    }
+    return yAxis;
+}
+
+void RawDataChart::setForegroundColor(const QColor &color)
+{
+    m_foreground = color;
+    m_backWall->setPen(QPen(color, 0));
+    m_title->setTextColor(color);
+    for (Axis axis : kAllAxes) {
+        QCPAxis *a = plotAxis(axis);
+        a->setLabelColor(color);
+        a->setTickLabelColor(color);
+        a->setTickPen(QPen(color, 0));
+        a->setSubTickPen(QPen(color, 0));
+    }
+    replot(rpQueuedReplot);
+}
+
+void RawDataChart::setSeries(RawSeries series)
+{
+    m_series = std::move(series);
+    m_summary = PointSummary(m_series);
+    m_model.setDataExtents(m_summary.extents());
+    redraw();
+}
+
+void RawDataChart::clearSeries()
+{
+    m_series = RawSeries{};
+    m_summary = PointSummary{};
+    m_model.setDataExtents(std::nullopt);
+    m_model.clearTitle();
+    redraw();
+}
+
+void RawDataChart::undoZoom()
+{
+    m_model.undoZoom();
+    redraw();
+}
+
+void RawDataChart::undoCommand()
+{
+    m_model.undoCommand();
+    redraw();
+}
+
+void RawDataChart::zoomByPercent(double percent)
+{
+    m_model.zoomByPercent(percent, [this] { replotNow(); });
+    redraw();
+}
+
+void RawDataChart::scrollAxes(double horizontal, double vertical, bool checkLimits)
+{
+    m_model.scroll(horizontal, vertical, checkLimits);
+    redraw();
+}
+
+void RawDataChart::prepareForLoad()
+{
+    // Buffered drawing, fast axis arithmetic and one point per pixel column
+    // are how this chart always draws.
+}
+
+void RawDataChart::setTitleLines(const QStringList &lines)
+{
+    m_model.setTitleLines(lines);
+    redraw();
+}
+
+void RawDataChart::setFocusBorderVisible(bool visible)
+{
+    m_focusBorderVisible = visible;
+    m_focusBorder->setVisible(visible);
+    replot(rpQueuedReplot);
+}
+
+void RawDataChart::redraw()
+{
+    applyRanges();
+    applyTitle();
+    replot(rpQueuedReplot);
+}
+
+void RawDataChart::replotNow()
+{
+    applyRanges();
+    replot(rpImmediateRefresh);
+}
+
+void RawDataChart::applyRanges()
+{
+    for (Axis axis : kAllAxes)
+        plotAxis(axis)->setRange(displayRange(m_model.axis(axis), isHorizontal(axis)));
+}
+
+void RawDataChart::applyTitle()
+{
+    m_title->setText(m_model.titleLines().join(QLatin1Char('\n')));
+}
+
+void RawDataChart::updateFocusBorder()
+{
+    m_focusBorder->topLeft->setCoords(0, 0);
+    m_focusBorder->bottomRight->setCoords(width() - 1, height() - 1);
+}
+
+void RawDataChart::resizeEvent(QResizeEvent *event)
+{
+    QCustomPlot::resizeEvent(event);
+    common::guarded([this] { updateFocusBorder(); });
+}
+
+std::optional<Axis> RawDataChart::axisAt(const QPoint &pos) const
+{
+    const QRect area = axisRect()->rect();
+    if (pos.x() < area.left() && pos.y() >= area.top() && pos.y() <= area.bottom())
+        return Axis::Left;
+    if (pos.y() > area.bottom() && pos.x() >= area.left() && pos.x() <= area.right())
+        return Axis::Bottom;
+    return std::nullopt;
+}
+
+double RawDataChart::mouseTravel(Axis axis, const QPoint &from, const QPoint &to) const
+{
+    const QCPAxis *a = plotAxis(axis);
+    if (isHorizontal(axis))
+        return a->pixelToCoord(from.x()) - a->pixelToCoord(to.x());
+    return a->pixelToCoord(from.y()) - a->pixelToCoord(to.y());
+}
+
+void RawDataChart::mousePressEvent(QMouseEvent *event)
+{
+    common::guarded([&] {
+        event->accept();
+        if (m_drag != Drag::None)
+            return;
+        const QPoint pos = event->position().toPoint();
+        m_dragStart = pos;
+        m_dragLast = pos;
+        const bool inPlot = axisRect()->rect().contains(pos);
+        if (event->button() == Qt::LeftButton) {
+            if (const std::optional<Axis> axis = axisAt(pos)) {
+                m_drag = Drag::AxisScroll;
+                m_dragAxis = *axis;
+            } else if (inPlot) {
+                m_drag = Drag::ZoomRectangle;
+            }
+        } else if (event->button() == Qt::RightButton && inPlot) {
+            m_drag = Drag::Pan;
+            m_panMoved = false;
+        }
+    });
+}
+
+void RawDataChart::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click starts a drag like any other.
+    mousePressEvent(event);
+}
+
+void RawDataChart::mouseMoveEvent(QMouseEvent *event)
+{
+    common::guarded([&] {
+        event->accept();
+        const QPoint pos = event->position().toPoint();
+        switch (m_drag) {
+        case Drag::None:
+            if (axisAt(pos))
+                setCursor(Qt::PointingHandCursor);
+            else
+                unsetCursor();
+            return;
+        case Drag::ZoomRectangle:
+            m_zoomRectangle->topLeft->setCoords(m_dragStart);
+            m_zoomRectangle->bottomRight->setCoords(pos);
+            m_zoomRectangle->setVisible(true);
+            m_zoomRectangle->layer()->replot();
+            return;
+        case Drag::Pan:
+            if (pos == m_dragLast)
+                return;
+            if (!m_panMoved) {
+                m_model.saveScalesIfNotPending();
+                m_panMoved = true;
+            }
+            for (Axis axis : kAllAxes)
+                m_model.scrollAxis(axis, mouseTravel(axis, m_dragLast, pos), false);
+            break;
+        case Drag::AxisScroll:
+            if (pos == m_dragLast)
+                return;
+            m_model.scrollAxis(m_dragAxis, mouseTravel(m_dragAxis, m_dragLast, pos), false);
+            break;
+        }
+        m_dragLast = pos;
+        redraw();
+    });
+}
+
+void RawDataChart::finishZoomRectangle(const QPoint &end)
+{
+    m_zoomRectangle->setVisible(false);
+    m_zoomRectangle->layer()->replot();
+    const QPoint travel = end - m_dragStart;
+    if (std::abs(travel.x()) <= kMinimumZoomPixels || std::abs(travel.y()) <= kMinimumZoomPixels)
+        return;
+    if (travel.x() < 0) {
+        undoZoom();
+        return;
+    }
+    AxisRanges targets;
+    for (Axis axis : kAllAxes) {
+        const QCPAxis *a = plotAxis(axis);
+        targets[axisIndex(axis)] = isHorizontal(axis)
+            ? AxisRange{a->pixelToCoord(m_dragStart.x()), a->pixelToCoord(end.x())}
+            : AxisRange{a->pixelToCoord(end.y()), a->pixelToCoord(m_dragStart.y())};
+    }
+    m_model.setZoomedRanges(targets, [this] { replotNow(); });
+    redraw();
+}
+
+void RawDataChart::mouseReleaseEvent(QMouseEvent *event)
+{
+    common::guarded([&] {
+        event->accept();
+        const QPoint pos = event->position().toPoint();
+        const Drag drag = m_drag;
+        const bool leftRelease = event->button() == Qt::LeftButton;
+        if ((drag == Drag::ZoomRectangle || drag == Drag::AxisScroll) && !leftRelease)
+            return;
+        if (drag == Drag::Pan && event->button() != Qt::RightButton)
+            return;
+        m_drag = Drag::None;
+        if (drag == Drag::ZoomRectangle)
+            finishZoomRectangle(pos);
+        if (leftRelease && rect().contains(pos))
+            emit clicked();
+    });
+}
+
+void RawDataChart::wheelEvent(QWheelEvent *event)
+{
+    common::guarded([&] {
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        m_wheelRemainder += event->angleDelta().y();
+        const int steps = m_wheelRemainder / kWheelStepAngle;
+        m_wheelRemainder %= kWheelStepAngle;
+        if (steps == 0)
+            return;
+        // A wheel turned towards the user (negative delta) moves the axes up.
+        for (int i = 0; i < std::abs(steps); ++i)
+            m_model.wheelStep(steps < 0);
+        redraw();
+    });
+}
+
+void RawDataChart::keyPressEvent(QKeyEvent *event)
+{
+    common::guarded([&] {
+        switch (event->key()) {
+        case Qt::Key_Space: emit undoKeyPressed(); break;
+        case Qt::Key_Left: emit scrollKeyPressed(0); break;
+        case Qt::Key_Down: emit scrollKeyPressed(1); break;
+        case Qt::Key_Up: emit scrollKeyPressed(2); break;
+        case Qt::Key_Right: emit scrollKeyPressed(3); break;
+        case Qt::Key_Plus: emit zoomInKeyPressed(); break;
+        case Qt::Key_Minus: emit zoomOutKeyPressed(); break;
+        default:
+            QCustomPlot::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+    });
+}

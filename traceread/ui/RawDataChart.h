@@ -1,0 +1,146 @@
+#pragma once
+
+#include "core/AxisState.h"
+#include "core/ChartViewModel.h"
+#include "core/PointSummary.h"
+#include "core/RawSeries.h"
+
+#include <qcustomplot.h>
+
+#include <QColor>
+#include <QPoint>
+#include <QStringList>
+
+class RawSeriesPlottable;
+class DateTimeAxisTicker;
+
+// The raw data chart: the series as one lime line of signal against time on
+// black, with zoom, scroll, undo and mouse navigation. All view state lives in
+// the ChartViewModel; the four QCustomPlot axes always show the model's ranges
+// (right and top exist but are not drawn). The series is kept as it is (no
+// copy into QCustomPlot) and drawn per pixel column from a min/max summary.
+class RawDataChart : public QCustomPlot
+{
+    Q_OBJECT
+    Q_PROPERTY(qlonglong pointCount READ pointCount)
+    Q_PROPERTY(QString title READ title)
+    Q_PROPERTY(bool focusBorderVisible READ focusBorderVisible)
+    Q_PROPERTY(double leftMinimum READ leftMinimum)
+    Q_PROPERTY(double leftMaximum READ leftMaximum)
+    Q_PROPERTY(bool leftAutomatic READ leftAutomatic)
+    Q_PROPERTY(double bottomMinimum READ bottomMinimum)
+    Q_PROPERTY(double bottomMaximum READ bottomMaximum)
+    Q_PROPERTY(bool bottomAutomatic READ bottomAutomatic)
+    Q_PROPERTY(double rightMinimum READ rightMinimum)
+    Q_PROPERTY(double rightMaximum READ rightMaximum)
+    Q_PROPERTY(bool rightAutomatic READ rightAutomatic)
+    Q_PROPERTY(double topMinimum READ topMinimum)
+    Q_PROPERTY(double topMaximum READ topMaximum)
+    Q_PROPERTY(bool topAutomatic READ topAutomatic)
+
+public:
+    static constexpr int kMinimumZoomPixels = 16;   // a smaller rectangle does nothing
+
+    explicit RawDataChart(QWidget *parent = nullptr);
+    ~RawDataChart() override;
+
+    // Replaces all points at once (moved in, no copy); automatic axes refit.
+    void setSeries(RawSeries series);
+    // Clear: removes the points and empties the title; axes untouched.
+    void clearSeries();
+    const RawSeries &series() const { return m_series; }
+
+    void undoZoom();                      // restores saved scales if pending, redraws
+    void undoCommand();                   // undoZoom, then left and bottom automatic
+    void zoomByPercent(double percent);   // 110 in, 90 out; animated when on
+    void scrollAxes(double horizontal, double vertical, bool checkLimits);
+    AxisState axisState(Axis axis) const { return m_model.axis(axis); }
+    void setZoomAnimation(bool on) { m_model.setZoomAnimation(on); }
+    void prepareForLoad();                // display switches of a load: nothing to set here
+
+    QStringList titleLines() const { return m_model.titleLines(); }
+    void setTitleLines(const QStringList &lines);
+
+    void setFocusBorderVisible(bool visible);
+    bool focusBorderVisible() const { return m_focusBorderVisible; }
+
+    // The foreground colour set (wall frame, title, axis labels, ticks and
+    // titles): white on screen, black for printing.
+    void setForegroundColor(const QColor &color);
+    QColor foregroundColor() const { return m_foreground; }
+
+    // The model, for the settings dialog; call redraw() after changing it.
+    ChartViewModel &model() { return m_model; }
+    const ChartViewModel &model() const { return m_model; }
+    // Shows the model's ranges and title, and redraws.
+    void redraw();
+
+    qlonglong pointCount() const { return qlonglong(m_series.size()); }
+    QString title() const { return m_model.titleLines().join(QLatin1Char('\n')); }
+    double leftMinimum() const { return axisState(Axis::Left).minimum; }
+    double leftMaximum() const { return axisState(Axis::Left).maximum; }
+    bool leftAutomatic() const { return axisState(Axis::Left).automatic; }
+    double bottomMinimum() const { return axisState(Axis::Bottom).minimum; }
+    double bottomMaximum() const { return axisState(Axis::Bottom).maximum; }
+    bool bottomAutomatic() const { return axisState(Axis::Bottom).automatic; }
+    double rightMinimum() const { return axisState(Axis::Right).minimum; }
+    double rightMaximum() const { return axisState(Axis::Right).maximum; }
+    bool rightAutomatic() const { return axisState(Axis::Right).automatic; }
+    double topMinimum() const { return axisState(Axis::Top).minimum; }
+    double topMaximum() const { return axisState(Axis::Top).maximum; }
+    bool topAutomatic() const { return axisState(Axis::Top).automatic; }
+
+    QCPAxis *plotAxis(Axis axis) const;
+
+signals:
+    // Keys pressed while the chart has the focus.
+    void undoKeyPressed();                // Space
+    void scrollKeyPressed(int tag);       // Left 0, Down 1, Up 2, Right 3
+    void zoomInKeyPressed();              // +
+    void zoomOutKeyPressed();             // -
+    void clicked();                       // left button released over the chart
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    enum class Drag { None, ZoomRectangle, Pan, AxisScroll };
+
+    void setUpAppearance();
+    void applyRanges();
+    void applyTitle();
+    void replotNow();
+    void updateFocusBorder();
+    // The axis whose labels lie under pos (Left or Bottom), if any.
+    std::optional<Axis> axisAt(const QPoint &pos) const;
+    // Values spanned by a mouse move on one axis (positive: content moved
+    // towards lower values of the axis).
+    double mouseTravel(Axis axis, const QPoint &from, const QPoint &to) const;
+    void finishZoomRectangle(const QPoint &end);
+
+    ChartViewModel m_model;
+    RawSeries m_series;
+    PointSummary m_summary;
+
+    RawSeriesPlottable *m_plottable = nullptr;
+    QSharedPointer<DateTimeAxisTicker> m_bottomTicker;
+    QCPTextElement *m_title = nullptr;
+    QCPItemRect *m_backWall = nullptr;
+    QCPItemRect *m_zoomRectangle = nullptr;
+    QCPItemRect *m_focusBorder = nullptr;
+    QColor m_foreground = Qt::white;
+    bool m_focusBorderVisible = false;
+
+    Drag m_drag = Drag::None;
+    Axis m_dragAxis = Axis::Left;
+    QPoint m_dragStart;
+    QPoint m_dragLast;
+    bool m_panMoved = false;
+    int m_wheelRemainder = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/PointSummary.h"
+#include "core/RawSeries.h"
+
+#include <qcustomplot.h>
+
+// Draws a RawSeries that lives elsewhere (nothing is copied into QCustomPlot)
+// as one line in data order, reduced per pixel column through the series'
+// PointSummary: every column shows the span from its lowest to its highest
+// point. The series and summary must outlive their use here.
+class RawSeriesPlottable : public QCPAbstractPlottable
+{
+    Q_OBJECT
+
+public:
+    RawSeriesPlottable(QCPAxis *keyAxis, QCPAxis *valueAxis);
+
+    // nullptr for none.
+    void setData(const RawSeries *series, const PointSummary *summary);
+
+    double selectTest(const QPointF &pos, bool onlySelectable, QVariant *details = nullptr) const override;
+    QCPRange getKeyRange(bool &foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
+    QCPRange getValueRange(bool &foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
+                           const QCPRange &inKeyRange = QCPRange()) const override;
+
+protected:
+    void draw(QCPPainter *painter) override;
+    void drawLegendIcon(QCPPainter *painter, const QRectF &rect) const override;
+
+private:
+    const RawSeries *m_series = nullptr;
+    const PointSummary *m_summary = nullptr;
+};
