@@ -1,10 +1,11 @@
+#include "ui/TfrmHgCl2Main.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.show();
+    TfrmHgCl2Main frmHgCl2Main;
+    frmHgCl2Main.show();
     return app.exec();
 }
