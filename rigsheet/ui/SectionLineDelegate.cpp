@@ -1,0 +1,47 @@
+#include "ui/SectionLineDelegate.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace rigsheet {
+
+QWidget *SectionLineDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                           const QModelIndex &) const
+{
+    auto *editor = new QLineEdit(parent);
+    editor->setObjectName(QStringLiteral("ebSectionLine"));
+    editor->setFrame(false);
+    return editor;
+}
+
+void SectionLineDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *lineEdit = static_cast<QLineEdit *>(editor);
+    lineEdit->setText(index.data(Qt::EditRole).toString());
+    lineEdit->selectAll();
+}
+
+void SectionLineDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    QString text = static_cast<QLineEdit *>(editor)->text();
+    while (!text.isEmpty() && (text.back() == QLatin1Char('\r') || text.back() == QLatin1Char('\n')
+                               || text.back() == QLatin1Char('\t')))
+        text.chop(1);
+    model->setData(index, text, Qt::EditRole);
+}
+
+bool SectionLineDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            auto *editor = qobject_cast<QWidget *>(object);
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+} // namespace rigsheet
