@@ -32,6 +32,7 @@ public:
 
 private:
     void grow();
+    void reserve(std::size_t capacity);
 
     RawSeries m_series;
 };

@@ -1,5 +1,7 @@
 #include "core/RecNumberParser.h"
 
+#include "core/RecFastNumber.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,11 +19,16 @@ namespace {
 constexpr int kMaxFastDigits = 19;   // fits a uint64 and the 64-bit significand exactly
 constexpr int kMaxFastPower = 27;    // 10^27 = 2^27 * 5^27 with 5^27 < 2^64: exact in extended
 
-constexpr long double kPowersOfTen[kMaxFastPower + 1] = {
+} // namespace
+
+// Shared with the in-place fast path of the reader.
+const long double rec_fast::kPowersOfTen[28] = {
     1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
     1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
     1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L,
 };
+
+namespace {
 
 // strtold in the C locale, whatever the process locale says.
 long double strtoldClassic(const char *text, char **end)
@@ -136,9 +143,9 @@ bool parseRecNumber(std::string_view token, double &value)
     // instrument software always has.
     long double extended = static_cast<long double>(mantissa);
     if (exponent >= 0)
-        extended *= kPowersOfTen[exponent];
+        extended *= rec_fast::kPowersOfTen[exponent];
     else
-        extended /= kPowersOfTen[-exponent];
+        extended /= rec_fast::kPowersOfTen[-exponent];
     const double result = static_cast<double>(extended);
     value = negative ? -result : result;
     return true;

@@ -1,5 +1,6 @@
 #include "core/RecReader.h"
 
+#include "core/RecFastNumber.h"
 #include "core/RecNumberParser.h"
 
 #include <QFile>
@@ -43,8 +44,23 @@ public:
         return {start, static_cast<std::size_t>(m_p - start)};
     }
 
+    // The next number: in place when it has the common shape, else as the
+    // run of at most 64 characters the syntax takes.
+    bool readNumber(double &value)
+    {
+        if (rec_fast::readNumber(m_p, m_end, value))
+            return true;
+        return parseRecNumber(nextToken(), value);
+    }
+
     void skipRestOfLine()
     {
+        // Mostly the line break follows at once.
+        if (m_p != m_end && *m_p == '\n') {
+            ++m_p;
+            ++m_line;
+            return;
+        }
         const void *lineFeed = std::memchr(m_p, '\n', static_cast<std::size_t>(m_end - m_p));
         if (lineFeed) {
             m_p = static_cast<const char *>(lineFeed) + 1;
@@ -77,14 +93,14 @@ RecReadResult parseRecText(std::string_view text, LoadBuffer &buffer)
         double signal = 0;
         if (!parser.skipSeparators())
             break;
-        if (!parseRecNumber(parser.nextToken(), time)) {
+        if (!parser.readNumber(time)) {
             result.status = RecReadResult::Status::ReadError;
             result.errorLine = parser.line();
             break;
         }
         if (!parser.skipSeparators())
             break;   // a time without its signal adds no point
-        if (!parseRecNumber(parser.nextToken(), signal)) {
+        if (!parser.readNumber(signal)) {
             result.status = RecReadResult::Status::ReadError;
             result.errorLine = parser.line();
             break;
