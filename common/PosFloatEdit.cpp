@@ -88,6 +88,19 @@ void PosFloatEdit::rereadAfterTextChange()
     emit changed();
 }
 
+bool PosFloatEdit::event(QEvent *event)
+{
+    // Ctrl+N belongs to the field even where the window has a shortcut for it.
+    if (event->type() == QEvent::ShortcutOverride && !isReadOnly()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_N && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void PosFloatEdit::keyPressEvent(QKeyEvent *event)
 {
     guarded([&] {

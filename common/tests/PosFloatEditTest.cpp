@@ -2,6 +2,7 @@
 #include "common/PosFloatEdit.h"
 #include "common/RecordingMessageSink.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
@@ -135,8 +136,15 @@ TEST_F(PosFloatEditTest, CtrlNMakesTheFieldNullWhichReadsZeroUntilTypedOver)
     QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(first->selectedText(), "7");
 
+    // Even where the window has a shortcut of its own for Ctrl+N.
+    auto *newAction = new QAction(window.get());
+    newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    window->addAction(newAction);
+    QSignalSpy triggered(newAction, &QAction::triggered);
+
     QSignalSpy changes(first, &PosFloatEdit::changed);
     QTest::keyClick(first, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(triggered.count(), 0);
     EXPECT_TRUE(first->isNull());
     EXPECT_EQ(first->text(), "<empty>");
     EXPECT_EQ(first->value(), 0.0L);
