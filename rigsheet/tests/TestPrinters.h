@@ -3,6 +3,7 @@
 // Readable gtest output for the Qt and set-up record types.
 
 #include "core/SetupRecord.h"
+#include "core/SwitchBoxDefinitions.h"
 
 #include <QByteArray>
 #include <QString>
@@ -56,6 +57,12 @@ inline void PrintTo(const SetupRecord &r, std::ostream *os)
         *os << ';';
     }
     *os << " o2=" << r.oxygenMonitorPort.toStdString();
+}
+
+inline void PrintTo(const SwitchBoxSection &section, std::ostream *os)
+{
+    *os << '[' << section.name.toStdString() << "] ";
+    ::PrintTo(section.lines, os);
 }
 
 } // namespace rigsheet
