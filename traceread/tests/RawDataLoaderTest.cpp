@@ -207,3 +207,30 @@ TEST(LoadBuffer, TakeHandsTheArraysOverWithoutCopying)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DemoRawData, EveryShippedFileReadsWholeAndOneHolds200000Points)
+{
+    const QDir folder(QStringLiteral(TRACEREAD_DEMO_RAWDATA));
+    const QStringList names = folder.entryList({QStringLiteral("*.rec")}, QDir::Files, QDir::Name);
+    ASSERT_GE(names.size(), 4);
+    bool bigOne = false;
+    for (const QString &name : names) {
+        LoadBuffer buffer(1);
+        const RecReadResult result = readRecFile(folder.filePath(name), buffer);
+        EXPECT_EQ(result.status, RecReadResult::Status::Ok) << name.toStdString();
+        const RawSeries series = buffer.take();
+        ASSERT_FALSE(series.empty()) << name.toStdString();
+        bigOne = bigOne || series.size() == 200000;
+        // A few minutes to a day, around December 2026 in day numbers.
+        const double span = series.times.back() - series.times.front();
+        EXPECT_GT(span, 2.0 / 1440) << name.toStdString();
+        EXPECT_LE(span, 1.0) << name.toStdString();
+        EXPECT_GT(series.times.front(), 46300.0) << name.toStdString();
+        EXPECT_LT(series.times.front(), 46400.0) << name.toStdString();
+    }
+    EXPECT_TRUE(bigOne);
+}
+
+} // namespace
