@@ -1,0 +1,354 @@
+#include "ui/RawDataChart.h"
+
+#include "common/RecordingMessageSink.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const QRgb kLime = qRgb(0, 255, 0);
+
+// Files of 20000 points each, one day per file, in the given order, a sine on
+// a small baseline.
+RawSeries filesInOrder(std::initializer_list<int> files, std::size_t pointsPerFile = 20000)
+{
+    RawSeries series;
+    for (int file : files) {
+        for (std::size_t i = 0; i < pointsPerFile; ++i) {
+            const double t = 45000.0 + file + double(i) / double(pointsPerFile);
+            series.times.push_back(t);
+            series.signalValues.push_back(1.0 + std::sin(t * 20.0));
+        }
+    }
+    return series;
+}
+
+class RawDataChartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        chart.resize(800, 500);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+    }
+
+    void load(RawSeries series)
+    {
+        chart.setSeries(std::move(series));
+        chart.undoZoom();
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+    }
+
+    QRect plotArea() const { return chart.axisRect()->rect(); }
+
+    void drag(Qt::MouseButton button, QPoint from, QPoint to)
+    {
+        QTest::mousePress(&chart, button, Qt::NoModifier, from);
+        QTest::mouseMove(&chart, (from + to) / 2);
+        QTest::mouseMove(&chart, to);
+        QTest::mouseRelease(&chart, button, Qt::NoModifier, to);
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+    }
+
+    void expectAxesShowTheModel() const
+    {
+        const char *names[] = {"left", "bottom", "right", "top"};
+        for (Axis axis : kAllAxes) {
+            const AxisState state = chart.model().axis(axis);
+            const QCPRange shown = chart.plotAxis(axis)->range();
+            const QString name = QString::fromLatin1(names[axisIndex(axis)]);
+            EXPECT_EQ(shown.lower, state.minimum) << names[axisIndex(axis)];
+            EXPECT_EQ(shown.upper, state.maximum) << names[axisIndex(axis)];
+            EXPECT_EQ(chart.property((name + "Minimum").toLatin1()).toDouble(), state.minimum);
+            EXPECT_EQ(chart.property((name + "Maximum").toLatin1()).toDouble(), state.maximum);
+            EXPECT_EQ(chart.property((name + "Automatic").toLatin1()).toBool(), state.automatic);
+        }
+    }
+
+    int limePixels(const QRect &area)
+    {
+        const QImage image = chart.toPixmap().toImage();
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += image.pixel(x, y) == kLime;
+        return count;
+    }
+
+    common::RecordingMessageSink messages;
+    RawDataChart chart;
+};
+
+TEST_F(RawDataChartTest, StartsEmptyAutomaticWithTheInstrumentLook)
+{
+    EXPECT_EQ(chart.objectName(), "RawDataChart");
+    EXPECT_EQ(chart.property("title").toString(), "Raw Data");
+    EXPECT_EQ(chart.property("pointCount").toLongLong(), 0);
+    EXPECT_FALSE(chart.property("focusBorderVisible").toBool());
+    EXPECT_EQ(chart.xAxis->label(), "Time");
+    EXPECT_EQ(chart.xAxis2->label(), "Time");
+    EXPECT_EQ(chart.yAxis->label(), "Signal");
+    EXPECT_TRUE(chart.xAxis->visible() && chart.yAxis->visible());
+    EXPECT_FALSE(chart.xAxis2->visible() || chart.yAxis2->visible());
+    EXPECT_EQ(chart.xAxis->grid()->pen().color(), QColor(0, 64, 0));
+    EXPECT_EQ(chart.xAxis->grid()->pen().style(), Qt::SolidLine);
+    EXPECT_EQ(chart.yAxis->tickLabelColor(), QColor(Qt::white));
+    EXPECT_EQ(chart.plottable(0)->name(), "Instrument 1");
+    EXPECT_EQ(chart.plottable(0)->pen().color(), QColor(0, 255, 0));
+    EXPECT_FALSE(chart.legend->visible());
+    const QImage image = chart.toPixmap().toImage();
+    EXPECT_EQ(image.pixel(plotArea().center()), qRgb(0, 0, 0));
+    expectAxesShowTheModel();
+}
+
+TEST_F(RawDataChartTest, SeriesIsTakenWithoutCopyAndFitsTheAutomaticAxes)
+{
+    RawSeries series = filesInOrder({0, 1});
+    const double *times = series.times.data();
+    load(std::move(series));
+    EXPECT_EQ(chart.series().times.data(), times);
+    EXPECT_EQ(chart.property("pointCount").toLongLong(), 40000);
+    EXPECT_EQ(chart.model().axis(Axis::Bottom).minimum, 45000.0);
+    EXPECT_GT(limePixels(plotArea()), plotArea().width());
+    expectAxesShowTheModel();
+}
+
+TEST_F(RawDataChartTest, RectangleZoomByMouseThenLeftwardRectangleUndoes)
+{
+    load(filesInOrder({0}));
+    const QRect area = plotArea();
+    const QPoint from = area.topLeft() + QPoint(100, 50);
+    const QPoint to = from + QPoint(200, 150);
+    const double expectedStart = chart.xAxis->pixelToCoord(from.x());
+    const double expectedEnd = chart.xAxis->pixelToCoord(to.x());
+    const double expectedTop = chart.yAxis->pixelToCoord(from.y());
+
+    drag(Qt::LeftButton, from, to);
+    EXPECT_TRUE(chart.model().scalesPending());
+    EXPECT_DOUBLE_EQ(chart.model().axis(Axis::Bottom).minimum, expectedStart);
+    EXPECT_DOUBLE_EQ(chart.model().axis(Axis::Bottom).maximum, expectedEnd);
+    EXPECT_DOUBLE_EQ(chart.model().axis(Axis::Left).maximum, expectedTop);
+    EXPECT_FALSE(chart.property("bottomAutomatic").toBool());
+    expectAxesShowTheModel();
+
+    drag(Qt::LeftButton, to, from);
+    EXPECT_FALSE(chart.model().scalesPending());
+    EXPECT_TRUE(chart.property("bottomAutomatic").toBool());
+    EXPECT_EQ(chart.model().axis(Axis::Bottom).minimum, 45000.0);
+    expectAxesShowTheModel();
+}
+
+TEST_F(RawDataChartTest, SmallRectangleDoesNothingAndLeftwardDoesNotSetAutomatic)
+{
+    load(filesInOrder({0}));
+    const QPoint from = plotArea().center();
+    drag(Qt::LeftButton, from, from + QPoint(16, 100));
+    drag(Qt::LeftButton, from, from + QPoint(100, 16));
+    EXPECT_FALSE(chart.model().scalesPending());
+    EXPECT_TRUE(chart.model().axis(Axis::Bottom).automatic);
+
+    chart.scrollAxes(0.01, 0.0, false);
+    const AxisState scrolled = chart.axisState(Axis::Bottom);
+    drag(Qt::LeftButton, from, from - QPoint(100, 100));
+    EXPECT_EQ(chart.axisState(Axis::Bottom), scrolled);
+}
+
+TEST_F(RawDataChartTest, RightDragPansAllAxesAndSavesTheScalesOnce)
+{
+    load(filesInOrder({0}));
+    const AxisState before = chart.axisState(Axis::Bottom);
+    const double perPixel = (before.maximum - before.minimum) / plotArea().width();
+    const QPoint from = plotArea().center();
+    drag(Qt::RightButton, from, from + QPoint(100, 0));
+    EXPECT_TRUE(chart.model().scalesPending());
+    EXPECT_NEAR(chart.axisState(Axis::Bottom).minimum, before.minimum - 100 * perPixel, 1e-9);
+    EXPECT_NEAR(chart.axisState(Axis::Top).minimum, before.minimum - 100 * perPixel, 1e-9);
+    EXPECT_FALSE(chart.axisState(Axis::Left).automatic);
+    expectAxesShowTheModel();
+
+    drag(Qt::RightButton, from, from + QPoint(0, 100));
+    chart.undoZoom();
+    EXPECT_EQ(chart.axisState(Axis::Bottom), before);
+    expectAxesShowTheModel();
+}
+
+TEST_F(RawDataChartTest, DragOnAnAxisScrollsThatAxisOnlyWithAHandCursor)
+{
+    load(filesInOrder({0}));
+    const QRect area = plotArea();
+    const QPoint onLeftAxis(area.left() - 15, area.center().y());
+    QTest::mouseMove(&chart, onLeftAxis);
+    EXPECT_EQ(chart.cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(&chart, area.center());
+    EXPECT_NE(chart.cursor().shape(), Qt::PointingHandCursor);
+
+    const AxisState left = chart.axisState(Axis::Left);
+    const AxisState bottom = chart.axisState(Axis::Bottom);
+    const double perPixel = (left.maximum - left.minimum) / area.height();
+    drag(Qt::LeftButton, onLeftAxis, onLeftAxis + QPoint(0, 50));
+    EXPECT_NEAR(chart.axisState(Axis::Left).minimum, left.minimum + 50 * perPixel, 1e-9);
+    EXPECT_EQ(chart.axisState(Axis::Bottom), bottom);
+    EXPECT_TRUE(chart.axisState(Axis::Right).automatic);
+    EXPECT_FALSE(chart.model().scalesPending());
+    expectAxesShowTheModel();
+
+    const QPoint onBottomAxis(area.center().x(), area.bottom() + 10);
+    drag(Qt::LeftButton, onBottomAxis, onBottomAxis + QPoint(-40, 0));
+    EXPECT_GT(chart.axisState(Axis::Bottom).minimum, bottom.minimum);
+    expectAxesShowTheModel();
+}
+
+TEST_F(RawDataChartTest, WheelScrollsTheVerticalAxesOnlyWhileFocused)
+{
+    load(filesInOrder({0}));
+    const AxisState before = chart.axisState(Axis::Left);
+    const auto turn = [&](int delta) {
+        const QPointF pos = plotArea().center();
+        QWheelEvent event(pos, chart.mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&chart, &event);
+    };
+    chart.clearFocus();
+    ASSERT_FALSE(chart.hasFocus());
+    turn(-120);
+    EXPECT_EQ(chart.axisState(Axis::Left), before);
+
+    chart.activateWindow();
+    chart.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chart));
+    ASSERT_TRUE(chart.hasFocus());
+    const double step = (before.maximum - before.minimum) * 0.03;
+    turn(-120);   // towards the user: up
+    EXPECT_NEAR(chart.axisState(Axis::Left).minimum, before.minimum + step, 1e-12);
+    EXPECT_NEAR(chart.axisState(Axis::Right).maximum, before.maximum + step, 1e-12);
+    turn(60);
+    turn(60);     // two half steps away from the user: one step down
+    EXPECT_NEAR(chart.axisState(Axis::Left).minimum, before.minimum, 1e-12);
+    EXPECT_FALSE(chart.model().scalesPending());
+    expectAxesShowTheModel();
+}
+
+TEST_F(RawDataChartTest, KeysEmitTheirCommandSignals)
+{
+    QSignalSpy undo(&chart, &RawDataChart::undoKeyPressed);
+    QSignalSpy scroll(&chart, &RawDataChart::scrollKeyPressed);
+    QSignalSpy zoomIn(&chart, &RawDataChart::zoomInKeyPressed);
+    QSignalSpy zoomOut(&chart, &RawDataChart::zoomOutKeyPressed);
+    QTest::keyClick(&chart, Qt::Key_Space);
+    QTest::keyClick(&chart, Qt::Key_Plus);
+    QTest::keyClick(&chart, Qt::Key_Minus);
+    EXPECT_EQ(undo.count(), 1);
+    EXPECT_EQ(zoomIn.count(), 1);
+    EXPECT_EQ(zoomOut.count(), 1);
+    struct Case { Qt::Key key; int tag; };
+    for (const Case c : {Case{Qt::Key_Left, 0}, Case{Qt::Key_Down, 1}, Case{Qt::Key_Up, 2}, Case{Qt::Key_Right, 3}}) {
+        scroll.clear();
+        QTest::keyClick(&chart, c.key);
+        ASSERT_EQ(scroll.count(), 1);
+        EXPECT_EQ(scroll.at(0).at(0).toInt(), c.tag);
+    }
+}
+
+TEST_F(RawDataChartTest, ClickEmitsClickedAndTheFocusBorderShows)
+{
+    QSignalSpy clicked(&chart, &RawDataChart::clicked);
+    QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, plotArea().center());
+    EXPECT_EQ(clicked.count(), 1);
+    chart.setFocusBorderVisible(true);
+    EXPECT_TRUE(chart.property("focusBorderVisible").toBool());
+    chart.setFocusBorderVisible(false);
+    EXPECT_FALSE(chart.property("focusBorderVisible").toBool());
+}
+
+TEST_F(RawDataChartTest, ZoomedViewOfTheOlderFileLoadedNewestFirstIsNotEmpty)
+{
+    load(filesInOrder({1, 0}));
+    chart.setZoomAnimation(false);
+    const AxisRange older{45000.3, 45000.5};
+    chart.model().setZoomedRanges({chart.model().range(Axis::Left), older, chart.model().range(Axis::Right), older});
+    chart.redraw();
+    EXPECT_GT(limePixels(plotArea()), plotArea().width());
+}
+
+TEST_F(RawDataChartTest, OneSpikeInsideADenseColumnIsDrawn)
+{
+    RawSeries series;
+    const std::size_t n = 400000;
+    for (std::size_t i = 0; i < n; ++i) {
+        series.times.push_back(45000.0 + double(i) / double(n));
+        series.signalValues.push_back(i == 200001 ? 10.0 : 0.0);
+    }
+    series.times.push_back(45000.0);
+    series.signalValues.push_back(-1.0);   // keeps the spike below the top edge
+    load(std::move(series));
+    chart.model().setMaximum(Axis::Left, 10.0);
+    chart.model().setAutomatic(Axis::Left, false);
+    chart.model().setMaximum(Axis::Left, 11.0);
+    chart.redraw();
+    const QImage image = chart.toPixmap().toImage();
+    const int spikeRow = int(chart.yAxis->coordToPixel(10.0));
+    const int spikeColumn = int(chart.xAxis->coordToPixel(45000.0 + 200001.0 / n));
+    bool found = false;
+    for (int x = spikeColumn - 1; x <= spikeColumn + 1; ++x)
+        for (int y = spikeRow - 1; y <= spikeRow + 1; ++y)
+            found = found || image.pixel(x, y) == kLime;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(RawDataChartTest, EveryCommandLeavesTheAxesShowingTheModel)
+{
+    load(filesInOrder({0, 1}));
+    QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
+    chart.zoomByPercent(ChartViewModel::kZoomInPercent);
+    EXPECT_GE(replots.count(), ChartViewModel::kDefaultAnimationSteps - 1);   // animation frames
+    expectAxesShowTheModel();
+    chart.zoomByPercent(ChartViewModel::kZoomOutPercent);
+    expectAxesShowTheModel();
+    chart.scrollAxes(0.01, -0.1, true);
+    expectAxesShowTheModel();
+    chart.undoZoom();
+    expectAxesShowTheModel();
+    chart.scrollAxes(0.02, 0.0, false);
+    chart.undoCommand();
+    expectAxesShowTheModel();
+    EXPECT_TRUE(chart.property("leftAutomatic").toBool());
+    chart.clearSeries();
+    expectAxesShowTheModel();
+}
+
+TEST_F(RawDataChartTest, ClearThenLoadDrawsTheLineUnderAnEmptyTitle)
+{
+    load(filesInOrder({0}));
+    const AxisState bottom = chart.axisState(Axis::Bottom);
+    chart.clearSeries();
+    EXPECT_EQ(chart.property("pointCount").toLongLong(), 0);
+    EXPECT_EQ(chart.property("title").toString(), "");
+    EXPECT_TRUE(chart.titleLines().isEmpty());
+    EXPECT_EQ(chart.axisState(Axis::Bottom), bottom);
+    EXPECT_EQ(limePixels(plotArea()), 0);
+
+    load(filesInOrder({1}));
+    EXPECT_EQ(chart.property("title").toString(), "");
+    EXPECT_GT(limePixels(plotArea()), plotArea().width());
+}
+
+TEST_F(RawDataChartTest, TitleLinesAndPrintColoursAreReachable)
+{
+    chart.setTitleLines({"Run 12", "second line"});
+    EXPECT_EQ(chart.property("title").toString(), "Run 12\nsecond line");
+    chart.setForegroundColor(Qt::black);
+    EXPECT_EQ(chart.xAxis->tickLabelColor(), QColor(Qt::black));
+    EXPECT_EQ(chart.yAxis->labelColor(), QColor(Qt::black));
+    EXPECT_EQ(chart.xAxis->grid()->pen().color(), QColor(0, 64, 0));
+    chart.setForegroundColor(Qt::white);
+    EXPECT_EQ(chart.foregroundColor(), QColor(Qt::white));
+}
+
+} // namespace
