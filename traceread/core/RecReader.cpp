@@ -61,6 +61,11 @@ public:
             ++m_line;
             return;
         }
+        if (m_end - m_p >= 2 && m_p[0] == '\r' && m_p[1] == '\n') {
+            m_p += 2;
+            ++m_line;
+            return;
+        }
         const void *lineFeed = std::memchr(m_p, '\n', static_cast<std::size_t>(m_end - m_p));
         if (lineFeed) {
             m_p = static_cast<const char *>(lineFeed) + 1;

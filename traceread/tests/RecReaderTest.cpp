@@ -75,6 +75,11 @@ std::vector<SyntaxCase> syntaxCases()
         {"Signs", "+1 -2\n-0 +0\n", {{1, -2}, {-0.0, 0}}},
         {"Exponents", "1e3 2E-2\n-1.5e+2 .5e1\n", {{1000, 0.02}, {-150, 5}}},
         {"PointWithoutDigitsOnOneSide", "5. .25\n", {{5, 0.25}}},
+        {"WrittenWithFourDigitExponents", " 4.60051250000000E+0004 -1.25000000000000E-0001\r\n", {{46005.125, -0.125}}},
+        {"SevenAndEightIntegerDigits", "1234567.5 12345678.25\n", {{1234567.5, 12345678.25}}},
+        {"FifteenToSeventeenFractionDigits", "0.125000000000000 0.0625000000000000 0.03125000000000000\n2.5 0.03125000000000000\n", {{0.125, 0.0625}, {2.5, 0.03125}}},
+        {"FiveDigitExponent", "1e00003 2E-00001\n", {{1000, 0.2}}},
+        {"ExponentFollowedByALetter", "1 2\n1e5x 2\n", {{1, 2}}, Status::ReadError, 2},
         {"LeadingZeros", "000012.5000 0.000125\n", {{12.5, 0.000125}}},
         {"DecimalCommaIsReadError", numberedLines(6) + "46007,5 7\n" + numberedLines(2), numberedPoints(6), Status::ReadError, 7},
         {"DecimalCommaInSignal", "1 2\n3 4,5\n5 6\n", {{1, 2}}, Status::ReadError, 2},
@@ -110,17 +115,22 @@ class RecSyntax : public ::testing::TestWithParam<SyntaxCase>
 TEST_P(RecSyntax, ReadsThePointsTheFileHolds)
 {
     const SyntaxCase &c = GetParam();
-    LoadBuffer buffer(1);
-    const RecReadResult result = parseRecText(c.text, buffer);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.errorLine, c.errorLine);
-    EXPECT_EQ(result.points, c.points.size());
-    const Points read = pointsOf(buffer.take());
-    EXPECT_EQ(read, c.points);
-    // -0 and +0 compare equal; the sign must still come through.
-    for (std::size_t i = 0; i < std::min(read.size(), c.points.size()); ++i) {
-        EXPECT_EQ(std::signbit(read[i].first), std::signbit(c.points[i].first)) << "point " << i;
-        EXPECT_EQ(std::signbit(read[i].second), std::signbit(c.points[i].second)) << "point " << i;
+    // Trailing blanks change nothing, but give every number the room the
+    // in-place reader needs: both ways of reading see the same fixture.
+    for (const std::string &text : {c.text, c.text + std::string(48, ' ')}) {
+        SCOPED_TRACE(text.size() == c.text.size() ? "as written" : "with trailing blanks");
+        LoadBuffer buffer(1);
+        const RecReadResult result = parseRecText(text, buffer);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.errorLine, c.errorLine);
+        EXPECT_EQ(result.points, c.points.size());
+        const Points read = pointsOf(buffer.take());
+        EXPECT_EQ(read, c.points);
+        // -0 and +0 compare equal; the sign must still come through.
+        for (std::size_t i = 0; i < std::min(read.size(), c.points.size()); ++i) {
+            EXPECT_EQ(std::signbit(read[i].first), std::signbit(c.points[i].first)) << "point " << i;
+            EXPECT_EQ(std::signbit(read[i].second), std::signbit(c.points[i].second)) << "point " << i;
+        }
     }
 }
 
