@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(previousLocale);
     }
 
     // Replaces the whole text by typing.
@@ -57,6 +57,7 @@ protected:
 
     static void tab(QWidget *from) { QTest::keyClick(from, Qt::Key_Tab); }
 
+    const QLocale previousLocale;
     RecordingMessageSink sink;
     std::unique_ptr<QWidget> window;
     PosFloatEdit *first = nullptr;

@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(previousLocale);
     }
 
     PosFloatEdit *field(const char *name) const
@@ -91,6 +91,7 @@ protected:
         QApplication::processEvents();
     }
 
+    const QLocale previousLocale;
     RecordingMessageSink sink;
     std::unique_ptr<TfrmHgCl2Main> window;
     PosFloatEdit *dry = nullptr;
