@@ -1,10 +1,24 @@
+#include "common/ErrorHandler.h"
+#include "ui/SingleInstanceGuard.h"
+#include "ui/TfrmRawTracereader.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
+
+    // One instance per user: a later start asks the running one to come back
+    // and ends without showing anything.
+    SingleInstanceGuard guard(QStringLiteral("TracereadMutex"));
+    if (!guard.acquire()) {
+        guard.requestComeBack();
+        return 0;
+    }
+
+    TfrmRawTracereader window;
+    QObject::connect(&guard, &SingleInstanceGuard::comeBackRequested, &window,
+                     common::guard([&window] { window.comeBack(); }));
     window.show();
     return app.exec();
 }

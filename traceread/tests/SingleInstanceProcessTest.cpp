@@ -1,0 +1,107 @@
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The real viewer, started twice as two processes. The runtime folder points
+// at a temporary folder so that a viewer the user runs is never met.
+class SingleInstanceProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(runtime.isValid()); }
+
+    void TearDown() override
+    {
+        for (auto &process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    QProcess &start()
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process->setProcessEnvironment(environment);
+        process->start(QStringLiteral(TRACEREAD_EXECUTABLE), QStringList());
+        EXPECT_TRUE(process->waitForStarted(5000));
+        processes.push_back(std::move(process));
+        return *processes.back();
+    }
+
+    // The running instance is ready once its socket is there.
+    bool waitUntilListening(QProcess &process)
+    {
+        const QString socket = runtime.filePath(QStringLiteral("TracereadMutex.socket"));
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            if (QFileInfo(socket).exists() && process.state() == QProcess::Running)
+                return true;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    // A later start: ends by itself, quickly, with 0 and shows nothing.
+    void expectLaterStartEndsAtOnce()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess &later = start();
+        ASSERT_TRUE(later.waitForFinished(5000));
+        EXPECT_LT(timer.elapsed(), 3000);
+        EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(later.exitCode(), 0);
+        EXPECT_TRUE(later.readAllStandardOutput().isEmpty());
+    }
+
+    QTemporaryDir runtime;
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_F(SingleInstanceProcess, SecondStartEndsWithZeroWhileTheFirstKeepsRunning)
+{
+    QProcess &first = start();
+    ASSERT_TRUE(waitUntilListening(first));
+
+    expectLaterStartEndsAtOnce();
+    expectLaterStartEndsAtOnce();
+
+    QTest::qWait(200);
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(SingleInstanceProcess, AStartAfterACrashTakesOver)
+{
+    QProcess &crashed = start();
+    ASSERT_TRUE(waitUntilListening(crashed));
+    crashed.kill();   // SIGKILL: lock file and socket stay behind
+    ASSERT_TRUE(crashed.waitForFinished(5000));
+    ASSERT_TRUE(QFileInfo::exists(runtime.filePath(QStringLiteral("TracereadMutex.lock"))));
+
+    QProcess &next = start();
+    QTest::qWait(500);
+    ASSERT_EQ(next.state(), QProcess::Running);
+    QFile lock(runtime.filePath(QStringLiteral("TracereadMutex.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lock.readLine().trimmed().toLongLong(), next.processId());
+
+    // It is now the running instance: a further start defers to it.
+    expectLaterStartEndsAtOnce();
+    EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+} // namespace

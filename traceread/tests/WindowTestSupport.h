@@ -1,0 +1,64 @@
+#pragma once
+
+#include "common/RecordingMessageSink.h"
+#include "ui/RawDataChart.h"
+#include "ui/RawDataStatusBar.h"
+#include "ui/TfrmRawTracereader.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A main window with recorded operator messages and a folder for raw data files.
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        window = std::make_unique<TfrmRawTracereader>();
+    }
+
+    void TearDown() override { window.reset(); }
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    // n lines "time<TAB>signal", times from start in steps of one minute.
+    static QByteArray recLines(int n, double start, double signalBase)
+    {
+        QByteArray text;
+        for (int i = 0; i < n; ++i)
+            text += QByteArray::number(start + i / 1440.0, 'f', 8) + '\t' + QByteArray::number(signalBase + i) + "\r\n";
+        return text;
+    }
+
+    template <typename T>
+    T *child(const char *name) const
+    {
+        T *found = window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QToolButton *button(const char *name) const { return child<QToolButton>(name); }
+    QAction *action(const char *name) const { return child<QAction>(name); }
+    RawDataChart *chart() const { return window->chart(); }
+    RawDataStatusBar *statusBar() const { return window->statusBarPro(); }
+
+    common::RecordingMessageSink messages;
+    QTemporaryDir folder;
+    std::unique_ptr<TfrmRawTracereader> window;
+};

@@ -1,0 +1,37 @@
+#include "ui/RawDataOpenDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+QString RawDataOpenDialog::title()
+{
+    return QStringLiteral("Load raw data from disk");
+}
+
+QString RawDataOpenDialog::filter()
+{
+    return QStringLiteral("Raw Data files (*.rec)");
+}
+
+void RawDataOpenDialog::configure(QFileDialog &dialog, const QString &initialFolder)
+{
+    dialog.setWindowTitle(title());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(filter());
+    dialog.setDefaultSuffix(QStringLiteral("rec"));
+    dialog.setDirectory(initialFolder);
+    dialog.selectFile(QString());
+    dialog.setSizeGripEnabled(true);
+}
+
+QStringList RawDataOpenDialog::run(QWidget *parent, const QString &initialFolder)
+{
+    QFileDialog dialog(parent);
+    configure(dialog, initialFolder);
+    // Chosen during a load, the dialog must show the arrow, not the hourglass.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    QApplication::restoreOverrideCursor();
+    return accepted ? dialog.selectedFiles() : QStringList();
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/RawDataLoader.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class RawDataChart;
+class RawDataStatusBar;
+
+// The raw data viewer's main window: tool bar, menu, file list, chart, status
+// bar. Every handler runs through common::guard. The window is the load's
+// observer: it services the event loop and reports progress between files.
+class TfrmRawTracereader : public QMainWindow, private LoadObserver
+{
+    Q_OBJECT
+
+public:
+    // Asks for the files to open; an empty list means the operator cancelled.
+    using OpenDialogRunner = std::function<QStringList(QWidget *parent, const QString &initialFolder)>;
+
+    explicit TfrmRawTracereader(QWidget *parent = nullptr);
+    ~TfrmRawTracereader() override;
+
+    // Loads the files, in order, into the raw data series (replacing it). Does
+    // nothing but tell the operator when the first file does not exist.
+    // Services the event loop between files; a load started meanwhile runs to
+    // its end first, then this one finishes and its points replace the series.
+    void LoadRawDataFiles(const QStringList &paths);
+
+    // Scrolls the vertical axes by vertical and the time axes by horizontal
+    // (axis units), honouring the check-limits flag, then focuses the chart.
+    void ScrollChart(double horizontal, double vertical);
+
+    // The scroll step for a control's tag (0 left, 1 down, 2 up, 3 right;
+    // any other tag gives no step), as {horizontal, vertical} offsets.
+    static std::pair<double, double> scrollOffsets(int tag, double horizontalRange, double verticalRange);
+
+    // The RawData folder beside the executable (no trailing separator).
+    static QString rawDataFolder();
+
+    // Replaces the Open dialog (the default shows RawDataOpenDialog).
+    void setOpenDialogRunner(OpenDialogRunner runner);
+
+    bool checkLimits() const { return m_checkLimits; }
+    void setCheckLimits(bool on) { m_checkLimits = on; }
+
+    RawDataChart *chart() const { return m_chart; }
+    RawDataStatusBar *statusBarPro() const { return m_statusBar; }
+    QTreeWidget *rawDataList() const { return m_lvRawData; }
+
+    // Handlers, named after the control and the event; buttons and their
+    // menu items share one.
+    void btnOpenRawDataClick();
+    void btnRefreshListClick();
+    void btnPrintRawDataClick();
+    void btnViewChartClick();
+    void btnClearClick();
+    void btnUndoClick();
+    void btnLeftClick(int tag);
+    void btnZoomInClick();
+    void btnZoomOutClick();
+    void btnConfigureGraphClick();
+    void btnExitClick();
+    void btnRawDataChartEnter();
+    void RawDataChartClick();
+    void LoseFocusEnter();
+    void lvRawDataEnter();
+
+    // A later start asked this instance to come back: restore it if
+    // minimised, bring it to the front.
+    void comeBack();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void createActions();
+    void createToolBar();
+    void createMenus();
+    void createCentralArea();
+    void connectHandlers();
+    void centreOnScreen();
+    void setLoadControlsEnabled(bool enabled);
+    void zoomBy(double percent);
+
+    // LoadObserver
+    void processEvents() override;
+    void fileStarted(const QString &path) override;
+    void fileFailed(const QString &path) override;
+    void progressChanged(int percent) override;
+
+    OpenDialogRunner m_openDialog;
+    bool m_checkLimits = false;
+
+    QToolBar *m_toolBar = nullptr;
+    QToolButton *m_btnOpenRawData = nullptr;
+    QToolButton *m_btnRefreshList = nullptr;
+    QToolButton *m_btnPrintRawData = nullptr;
+    QToolButton *m_btnViewChart = nullptr;
+    QToolButton *m_btnClear = nullptr;
+    QToolButton *m_btnUndo = nullptr;
+    QToolButton *m_btnLeft = nullptr;
+    QToolButton *m_btnUp = nullptr;
+    QToolButton *m_btnDown = nullptr;
+    QToolButton *m_btnRight = nullptr;
+    QToolButton *m_btnZoomIn = nullptr;
+    QToolButton *m_btnZoomOut = nullptr;
+    QToolButton *m_btnConfigureGraph = nullptr;
+    QToolButton *m_btnExit = nullptr;
+
+    QAction *m_open1 = nullptr;
+    QAction *m_refresh1 = nullptr;
+    QAction *m_print1 = nullptr;
+    QAction *m_exit1 = nullptr;
+    QAction *m_undo1 = nullptr;
+    QAction *m_view1 = nullptr;
+    QAction *m_clear1 = nullptr;
+    QAction *m_left1 = nullptr;
+    QAction *m_right1 = nullptr;
+    QAction *m_up1 = nullptr;
+    QAction *m_down1 = nullptr;
+    QAction *m_zoomIn1 = nullptr;
+    QAction *m_zoomOut1 = nullptr;
+    QAction *m_configure1 = nullptr;
+
+    QSplitter *m_splitter = nullptr;
+    QTreeWidget *m_lvRawData = nullptr;
+    RawDataChart *m_chart = nullptr;
+    QPushButton *m_btnRawDataChart = nullptr;
+    QPushButton *m_loseFocus = nullptr;
+    RawDataStatusBar *m_statusBar = nullptr;
+};
