@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 
-#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -27,9 +26,15 @@ QByteArray trimBlanks(const QByteArray &text)
     return text.mid(begin, end - begin);
 }
 
-bool sameName(const QByteArray &a, const QByteArray &b)
+// Names compare without regard to the case of ASCII letters.
+QByteArray folded(const QByteArray &name)
 {
-    return a.size() == b.size() && qstrnicmp(a.constData(), a.size(), b.constData(), b.size()) == 0;
+    QByteArray result = name;
+    for (char &c : result) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return result;
 }
 
 QByteArray unquoted(const QByteArray &value)
@@ -134,8 +139,7 @@ IniDocument IniDocument::parse(const QByteArray &bytes)
             qsizetype close = line.indexOf(']', 1);
             if (close < 0)
                 close = line.size();
-            document.m_sections.append(Section{trimBlanks(line.mid(1, close - 1)), {}});
-            current = &document.m_sections.back();
+            current = &document.appendSection(trimBlanks(line.mid(1, close - 1)));
             continue;
         }
         const qsizetype equals = line.indexOf('=');
@@ -143,23 +147,38 @@ IniDocument IniDocument::parse(const QByteArray &bytes)
             continue;
         Entry entry{trimBlanks(line.left(equals)), unquoted(trimBlanks(line.mid(equals + 1)))};
         entry.value.truncate(maxValueLength);
-        current->entries.append(std::move(entry));
+        appendEntry(*current, std::move(entry));
     }
     return document;
 }
 
 const IniDocument::Section *IniDocument::findSection(const QByteArray &name) const
 {
-    for (const Section &section : m_sections) {
-        if (sameName(section.name, name))
-            return &section;
-    }
-    return nullptr;
+    const auto found = m_firstSection.constFind(folded(name));
+    return found == m_firstSection.cend() ? nullptr : &m_sections.at(found.value());
 }
 
 IniDocument::Section *IniDocument::findSection(const QByteArray &name)
 {
-    return const_cast<Section *>(std::as_const(*this).findSection(name));
+    const auto found = m_firstSection.constFind(folded(name));
+    return found == m_firstSection.cend() ? nullptr : &m_sections[found.value()];
+}
+
+IniDocument::Section &IniDocument::appendSection(const QByteArray &name)
+{
+    const QByteArray key = folded(name);
+    if (!m_firstSection.contains(key))
+        m_firstSection.insert(key, m_sections.size());
+    m_sections.append(Section{name, {}, {}});
+    return m_sections.back();
+}
+
+void IniDocument::appendEntry(Section &section, Entry entry)
+{
+    const QByteArray key = folded(entry.key);
+    if (!section.firstEntry.contains(key))
+        section.firstEntry.insert(key, section.entries.size());
+    section.entries.append(std::move(entry));
 }
 
 QList<QByteArray> IniDocument::sectionNames() const
@@ -182,11 +201,10 @@ QList<QByteArray> IniDocument::keys(const QByteArray &section) const
     const Section *found = findSection(section);
     if (!found)
         return result;
-    for (const Entry &entry : found->entries) {
-        const bool seen = std::any_of(result.cbegin(), result.cend(),
-                                      [&](const QByteArray &key) { return sameName(key, entry.key); });
-        if (!seen)
-            result.append(entry.key);
+    for (qsizetype i = 0; i < found->entries.size(); ++i) {
+        const QByteArray &key = found->entries.at(i).key;
+        if (found->firstEntry.value(folded(key)) == i)
+            result.append(key);
     }
     return result;
 }
@@ -196,11 +214,10 @@ std::optional<QByteArray> IniDocument::value(const QByteArray &section, const QB
     const Section *found = findSection(section);
     if (!found)
         return std::nullopt;
-    for (const Entry &entry : found->entries) {
-        if (sameName(entry.key, key))
-            return entry.value;
-    }
-    return std::nullopt;
+    const auto entry = found->firstEntry.constFind(folded(key));
+    if (entry == found->firstEntry.cend())
+        return std::nullopt;
+    return found->entries.at(entry.value()).value;
 }
 
 QByteArray IniDocument::readString(const QByteArray &section, const QByteArray &key,
@@ -228,17 +245,13 @@ void IniDocument::setValue(const QByteArray &section, const QByteArray &key, con
     oneLine.replace('\r', ' ').replace('\n', ' ');
 
     Section *target = findSection(section);
-    if (!target) {
-        m_sections.append(Section{section, {}});
-        target = &m_sections.back();
-    }
-    for (Entry &entry : target->entries) {
-        if (sameName(entry.key, key)) {
-            entry.value = oneLine;
-            return;
-        }
-    }
-    target->entries.append(Entry{key, oneLine});
+    if (!target)
+        target = &appendSection(section);
+    const auto entry = target->firstEntry.constFind(folded(key));
+    if (entry != target->firstEntry.cend())
+        target->entries[entry.value()].value = oneLine;
+    else
+        appendEntry(*target, Entry{key, oneLine});
 }
 
 void IniDocument::setInteger(const QByteArray &section, const QByteArray &key, int value)

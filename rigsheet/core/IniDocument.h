@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 
 #include <optional>
@@ -62,12 +63,18 @@ private:
     {
         QByteArray name;
         QList<Entry> entries;
+        // Folded key -> its first entry.
+        QHash<QByteArray, qsizetype> firstEntry;
     };
 
     const Section *findSection(const QByteArray &name) const;
     Section *findSection(const QByteArray &name);
+    Section &appendSection(const QByteArray &name);
+    static void appendEntry(Section &section, Entry entry);
 
     QList<Section> m_sections;
+    // Folded section name -> its first section.
+    QHash<QByteArray, qsizetype> m_firstSection;
 };
 
 // Whole-number reading of the profile rules: a text beginning with "0x" or
