@@ -9,7 +9,7 @@ PACKAGES=(
   libgl-dev qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6
   libqcustomplot-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
   socat locales
 )
 
