@@ -146,7 +146,7 @@ TEST_F(RigsheetSwbViewer, ClickOnAHeadingOpensAndClosesIt)
     EXPECT_FALSE(list->topLevelItem(1)->isExpanded());
 }
 
-TEST_F(RigsheetSwbViewer, SpaceEditsALineAndEnterEndsTheEditWithoutTouchingTheFile)
+TEST_F(RigsheetSwbViewer, SpaceEditsALineAndEnterWithoutCtrlEndsTheEditWithoutTouchingTheFile)
 {
     writeFile(twoSections);
     {
@@ -159,6 +159,9 @@ TEST_F(RigsheetSwbViewer, SpaceEditsALineAndEnterEndsTheEditWithoutTouchingTheFi
         EXPECT_EQ(lineEdit->text(), "valves=V1..V8");
         EXPECT_EQ(lineEdit->selectedText(), "valves=V1..V8");
         QTest::keyClicks(lineEdit, "valves=none");
+        QTest::keyClick(lineEdit, Qt::Key_Return, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(editor(list), lineEdit);
         QTest::keyClick(lineEdit, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(editor(list), nullptr);

@@ -33,7 +33,11 @@ void SectionLineDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
 bool SectionLineDelegate::eventFilter(QObject *object, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const int key = keyEvent->key();
+        // Only Enter without Ctrl ends the edit.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && keyEvent->modifiers().testFlag(Qt::ControlModifier))
+            return true;
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             auto *editor = qobject_cast<QWidget *>(object);
             emit commitData(editor);
