@@ -114,6 +114,19 @@ TEST_F(RigsheetSwbViewer, WindowIsAResizableDialogWithCloseBoxOnly)
     EXPECT_NE(viewer->minimumSize(), viewer->maximumSize());
 }
 
+TEST_F(RigsheetSwbViewer, OpensCentredOverItsParent)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 80, 800, 600);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    TfrmSwb viewer(&mainWindow, path());
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    const QPoint offset = viewer.frameGeometry().center() - mainWindow.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4);
+}
+
 TEST_F(RigsheetSwbViewer, SectionsStartClosedAndSpaceOpensThem)
 {
     writeFile(twoSections);
@@ -142,7 +155,14 @@ TEST_F(RigsheetSwbViewer, ClickOnAHeadingOpensAndClosesIt)
     const QPoint onSecond = list->visualItemRect(list->topLevelItem(1)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onSecond);
     EXPECT_TRUE(list->topLevelItem(1)->isExpanded());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onSecond);
+
+    // Several headings may be open at once.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    EXPECT_TRUE(list->topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(list->topLevelItem(1)->isExpanded());
+
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
     EXPECT_FALSE(list->topLevelItem(1)->isExpanded());
 }
 
