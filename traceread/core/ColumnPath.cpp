@@ -19,7 +19,7 @@ public:
     {
     }
 
-    std::vector<QPointF> build()
+    std::vector<ColumnRun> build()
     {
         const auto &levels = m_summary.levels();
         if (levels.empty())
@@ -28,7 +28,7 @@ public:
         for (std::size_t i = 0; i < levels[top].size(); ++i)
             visit(top, i);
         flush();
-        return std::move(m_path);
+        return std::move(m_runs);
     }
 
 private:
@@ -116,32 +116,17 @@ private:
 
     QPointF point(std::size_t i) const { return {pixelX(m_times[i]), pixelY(m_signals[i])}; }
 
-    void append(const QPointF &p)
-    {
-        if (m_path.empty() || m_path.back() != p)
-            m_path.push_back(p);
-    }
-
     void flush()
     {
         if (!m_open)
             return;
         m_open = false;
         const QPointF first = point(m_first);
-        append(first);
-        if (m_single)
+        if (m_single) {
+            m_runs.push_back({first, first, first.x(), first.y(), first.y()});
             return;
-        const QPointF last = point(m_last);
-        // The column's span: from the row nearer the first point to the other.
-        const double x = double(m_column) + 0.5;
-        if (std::abs(first.y() - m_low) <= std::abs(first.y() - m_high)) {
-            append({x, m_low});
-            append({x, m_high});
-        } else {
-            append({x, m_high});
-            append({x, m_low});
         }
-        append(last);
+        m_runs.push_back({first, point(m_last), double(m_column) + 0.5, m_low, m_high});
     }
 
     const double *m_times;
@@ -158,17 +143,36 @@ private:
     std::size_t m_last = 0;
     double m_low = 0.0;
     double m_high = 0.0;
-    std::vector<QPointF> m_path;
+    std::vector<ColumnRun> m_runs;
 };
 
 } // namespace
 
-std::vector<QPointF> buildColumnPath(const RawSeries &series, const PointSummary &summary,
-                                     const PixelMapping &mapping)
+std::vector<ColumnRun> buildColumnRuns(const RawSeries &series, const PointSummary &summary,
+                                       const PixelMapping &mapping)
 {
     if (series.empty() || summary.pointCount() != series.size() || !(mapping.xScale > 0.0)
         || !std::isfinite(mapping.xScale) || !std::isfinite(mapping.xOffset) || !std::isfinite(mapping.xOrigin)
         || !std::isfinite(mapping.yScale) || !std::isfinite(mapping.yOffset) || !std::isfinite(mapping.yOrigin))
         return {};
     return ColumnPathBuilder(series, summary, mapping).build();
+}
+
+std::vector<QPointF> buildColumnPath(const RawSeries &series, const PointSummary &summary,
+                                     const PixelMapping &mapping)
+{
+    std::vector<QPointF> path;
+    const auto append = [&path](const QPointF &p) {
+        if (path.empty() || path.back() != p)
+            path.push_back(p);
+    };
+    for (const ColumnRun &run : buildColumnRuns(series, summary, mapping)) {
+        append(run.first);
+        // The span from the row nearer the first point to the other.
+        const bool lowFirst = std::abs(run.first.y() - run.low) <= std::abs(run.first.y() - run.high);
+        append({run.x, lowFirst ? run.low : run.high});
+        append({run.x, lowFirst ? run.high : run.low});
+        append(run.last);
+    }
+    return path;
 }

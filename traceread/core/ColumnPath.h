@@ -26,16 +26,31 @@ struct PixelMapping
     int bottomRow = 0;
 };
 
-// The polyline that draws the series in data order, reduced per pixel column:
-// consecutive points in one column become first, lowest, highest, last, so a
-// one-point spike always shows as the column's span. Points out of time order
-// simply start a new run in their own column (the line jumps back). Every
-// point left (right) of the view counts as one column just outside it; the
-// polyline then leaves and re-enters the view exactly where the data do, so
-// draw it clipped to the view. Non-finite points are skipped.
+// The series in data order, reduced per pixel column: consecutive points in
+// one column become one run (first point, lowest and highest row, last
+// point), so a one-point spike always shows in its column's span. Points out
+// of time order simply start a new run in their own column (the line jumps
+// back). Every point left (right) of the view counts as one column just
+// outside it; the line then leaves and re-enters the view exactly where the
+// data do, so draw it clipped to the view. Non-finite points are skipped.
 //
 // Blocks of the summary that fall in one column, or wholly outside the view,
 // are taken whole, so the cost follows the pixels, not the points, for data
 // whose files are each in time order.
+struct ColumnRun
+{
+    QPointF first;
+    QPointF last;
+    double x;      // the column's centre (a single point: its own x)
+    double low;    // the span's rows, low <= high
+    double high;
+};
+
+// Drawn as each run's span plus a line from each run's last point to the next
+// run's first point.
+std::vector<ColumnRun> buildColumnRuns(const RawSeries &series, const PointSummary &summary,
+                                       const PixelMapping &mapping);
+
+// The same as one polyline: per run first, span, last.
 std::vector<QPointF> buildColumnPath(const RawSeries &series, const PointSummary &summary,
                                      const PixelMapping &mapping);

@@ -41,39 +41,30 @@ bool clipSegment(const QRectF &rect, QPointF &a, QPointF &b)
     return true;
 }
 
-// Draws the path as polylines of its visible pieces only: points far outside
-// would overflow the raster engine's fixed-point arithmetic.
-void drawClipped(QCPPainter *painter, const std::vector<QPointF> &path, const QRectF &rect)
+// Every run's span and the connections between runs, clipped: points far
+// outside would overflow the raster engine's fixed-point arithmetic. Spans and
+// connections are separate lines so that no pixel is painted twice over a
+// span's height.
+QVector<QLineF> visibleLines(const std::vector<ColumnRun> &runs, const QRectF &rect)
 {
-    if (path.size() == 1) {
-        if (rect.contains(path.front()))
-            painter->drawPoint(path.front());
-        return;
-    }
-    QVector<QPointF> piece;
-    piece.reserve(int(std::min<std::size_t>(path.size(), 1 << 16)));
-    const auto drawPiece = [&] {
-        if (piece.size() >= 2)
-            painter->drawPolyline(piece.constData(), int(piece.size()));
-        piece.clear();
-    };
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        QPointF a = path[i - 1];
-        QPointF b = path[i];
-        const bool unclippedStart = rect.contains(a);
-        if (!clipSegment(rect, a, b)) {
-            drawPiece();
+    QVector<QLineF> lines;
+    lines.reserve(qsizetype(std::min<std::size_t>(2 * runs.size(), 1 << 20)));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const ColumnRun &run = runs[i];
+        if (run.high > run.low && run.x >= rect.left() && run.x <= rect.right()) {
+            const double low = std::max(run.low, rect.top());
+            const double high = std::min(run.high, rect.bottom());
+            if (low <= high)
+                lines.append(QLineF(run.x, low, run.x, high));
+        }
+        if (i == 0)
             continue;
-        }
-        if (piece.isEmpty() || !unclippedStart) {
-            drawPiece();
-            piece.append(a);
-        }
-        piece.append(b);
-        if (b != path[i])
-            drawPiece();
+        QPointF a = runs[i - 1].last;
+        QPointF b = run.first;
+        if (a != b && clipSegment(rect, a, b))
+            lines.append(QLineF(a, b));
     }
-    drawPiece();
+    return lines;
 }
 
 } // namespace
@@ -138,13 +129,15 @@ void RawSeriesPlottable::draw(QCPPainter *painter)
     mapping.topRow = area.top();
     mapping.bottomRow = area.bottom();
 
-    const std::vector<QPointF> path = buildColumnPath(*m_series, *m_summary, mapping);
-    if (path.empty())
-        return;
+    const std::vector<ColumnRun> runs = buildColumnRuns(*m_series, *m_summary, mapping);
+    const QVector<QLineF> lines = visibleLines(runs, QRectF(area).adjusted(-2, -2, 2, 2));
     applyDefaultAntialiasingHint(painter);
     painter->setPen(pen());
     painter->setBrush(Qt::NoBrush);
-    drawClipped(painter, path, QRectF(area).adjusted(-2, -2, 2, 2));
+    if (!lines.isEmpty())
+        painter->drawLines(lines.constData(), int(lines.size()));
+    else if (runs.size() == 1 && area.contains(runs.front().first.toPoint()))
+        painter->drawPoint(runs.front().first);   // a lone point has no line to show it
 }
 
 void RawSeriesPlottable::drawLegendIcon(QCPPainter *painter, const QRectF &rect) const

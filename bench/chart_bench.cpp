@@ -1,0 +1,212 @@
+// Chart drawing and memory. Frame times of the raw data chart at 1 M and
+// 10 M points (files sorted and shuffled) beside a plain QCPGraph with its
+// default adaptive sampling on the same sorted data, and the resident memory
+// a loaded series costs per point. The ratios are printed at the end of the
+// run from CPU time (drawing is single-threaded; wall time on a shared
+// machine mostly measures the neighbours), so they hold on a noisy machine.
+#include "core/ColumnPath.h"
+#include "core/LoadBuffer.h"
+#include "ui/RawDataChart.h"
+
+#include <benchmark/benchmark.h>
+#include <qcustomplot.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 700;
+constexpr std::size_t kPointsPerFile = LoadBuffer::kPointsPerFile;
+constexpr double kSecond = 1.0 / 86400.0;
+
+// A recording: one point per second on a drifting baseline with a mercury
+// peak every few minutes and a little noise; files follow each other in time.
+template <typename Sink>
+void generate(std::size_t points, bool shuffleFiles, Sink &&sink)
+{
+    const std::size_t files = (points + kPointsPerFile - 1) / kPointsPerFile;
+    std::vector<std::size_t> order(files);
+    std::iota(order.begin(), order.end(), 0);
+    std::mt19937 random(42);
+    if (shuffleFiles)
+        std::shuffle(order.begin(), order.end(), random);
+    std::normal_distribution<double> noise(0.0, 0.002);
+    for (std::size_t file : order) {
+        for (std::size_t i = 0; i < kPointsPerFile; ++i) {
+            const std::size_t n = file * kPointsPerFile + i;
+            const double t = 45000.0 + double(n) * kSecond;
+            const double sinceEruption = double(n % 400);
+            const double peak = 0.8 * std::exp(-sinceEruption / 25.0) * (sinceEruption > 0 ? 1.0 : 0.0);
+            sink(t, 0.05 + 0.02 * std::sin(double(n) / 20000.0) + peak + noise(random));
+        }
+    }
+}
+
+RawSeries makeSeries(std::size_t points, bool shuffleFiles)
+{
+    RawSeries series;
+    series.times.reserve(points);
+    series.signalValues.reserve(points);
+    generate(points, shuffleFiles, [&](double t, double s) {
+        series.times.push_back(t);
+        series.signalValues.push_back(s);
+    });
+    return series;
+}
+
+std::size_t residentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return std::size_t(resident) * std::size_t(sysconf(_SC_PAGESIZE));
+}
+
+void BM_ResidentBytesPerLoadedPoint(benchmark::State &state)
+{
+    const std::size_t points = std::size_t(state.range(0));
+    RawDataChart chart;
+    chart.resize(kWidth, kHeight);
+    chart.show();
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    double perPoint = 0.0;
+    for (auto _ : state) {
+        const std::size_t before = residentBytes();
+        // What a load does: one buffer for the files, filled, handed over.
+        LoadBuffer buffer(points / kPointsPerFile);
+        generate(points, false, [&](double t, double s) { buffer.append(t, s); });
+        chart.setSeries(buffer.take());
+        chart.undoZoom();
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+        perPoint = double(residentBytes() - before) / double(points);
+        state.PauseTiming();
+        chart.clearSeries();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_point"] = perPoint;
+}
+
+void BM_RawDataChartFrame(benchmark::State &state)
+{
+    RawDataChart chart;
+    chart.resize(kWidth, kHeight);
+    chart.show();
+    chart.setSeries(makeSeries(std::size_t(state.range(0)), state.range(1) != 0));
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    for (auto _ : state)
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+    state.counters["points"] = double(chart.series().size());
+}
+
+// The reduction alone, without painting: the part that depends on the points.
+void BM_ColumnPath(benchmark::State &state)
+{
+    const RawSeries series = makeSeries(std::size_t(state.range(0)), state.range(1) != 0);
+    const PointSummary summary(series);
+    PixelMapping view;
+    view.xOrigin = summary.extents()->timeMinimum;
+    view.xScale = kWidth / (summary.extents()->timeMaximum - summary.extents()->timeMinimum);
+    view.yOrigin = summary.extents()->signalMinimum;
+    view.yScale = -kHeight / (summary.extents()->signalMaximum - summary.extents()->signalMinimum);
+    view.yOffset = kHeight;
+    view.lastColumn = kWidth - 1;
+    view.bottomRow = kHeight;
+    std::size_t pathPoints = 0;
+    for (auto _ : state)
+        pathPoints = buildColumnPath(series, summary, view).size();
+    state.counters["path_points"] = double(pathPoints);
+}
+
+void BM_QCPGraphFrame(benchmark::State &state)
+{
+    QCustomPlot plot;
+    plot.resize(kWidth, kHeight);
+    plot.show();
+    QCPGraph *graph = plot.addGraph();
+    graph->setAntialiased(false);
+    graph->setPen(QPen(QColor(0, 255, 0), 0));
+    {
+        QVector<QCPGraphData> data;
+        data.reserve(qsizetype(state.range(0)));
+        generate(std::size_t(state.range(0)), false, [&](double t, double s) { data.append({t, s}); });
+        graph->data()->set(data, true);
+    }
+    plot.rescaleAxes();
+    plot.replot(QCustomPlot::rpImmediateRefresh);
+    for (auto _ : state)
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+    state.counters["points"] = double(graph->dataCount());
+}
+
+BENCHMARK(BM_ResidentBytesPerLoadedPoint)->Arg(10'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawDataChartFrame)
+    ->ArgNames({"points", "shuffled"})
+    ->ArgsProduct({{1'000'000, 10'000'000}, {0, 1}})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColumnPath)
+    ->ArgNames({"points", "shuffled"})
+    ->ArgsProduct({{1'000'000, 10'000'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QCPGraphFrame)->ArgNames({"points"})->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+// Prints the runs as usual and keeps each one's CPU time for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+
+    double time(const std::string &name) const
+    {
+        const auto it = times.find(name);
+        return it == times.end() ? std::nan("") : it->second;
+    }
+
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto chart = [&](const char *points, int shuffled) {
+        return reporter.time(std::string("BM_RawDataChartFrame/points:") + points + "/shuffled:"
+                             + std::to_string(shuffled));
+    };
+    const auto graph = [&](const char *points) {
+        return reporter.time(std::string("BM_QCPGraphFrame/points:") + points);
+    };
+    std::printf("\nCPU time ratios of this run (goals: chart/QCPGraph at 10 M <= 0.2; 10 M frame / 1 M frame <= 2):\n");
+    std::printf("  chart / QCPGraph, 1 M sorted:   %.3f\n", chart("1000000", 0) / graph("1000000"));
+    std::printf("  chart / QCPGraph, 10 M sorted:  %.3f\n", chart("10000000", 0) / graph("10000000"));
+    std::printf("  chart / QCPGraph, 10 M shuffled files vs sorted: %.3f\n", chart("10000000", 1) / graph("10000000"));
+    std::printf("  chart 10 M / 1 M, sorted:       %.3f\n", chart("10000000", 0) / chart("1000000", 0));
+    std::printf("  chart 10 M / 1 M, shuffled:     %.3f\n", chart("10000000", 1) / chart("1000000", 1));
+    benchmark::Shutdown();
+    return 0;
+}
