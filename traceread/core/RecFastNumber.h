@@ -5,17 +5,20 @@
 #include <cstring>
 
 // The common shape of a raw data number, read in place: optional sign, at
-// most 18 digits around an optional point (at most 7 before it, at most 16
-// after it), an optional exponent of up to four digits, then a separator or
-// the end of the data. Gives exactly the value parseRecNumber gives; returns
-// false and leaves the cursor alone for anything else, which then goes
-// through parseRecNumber. Reads digits eight at a time, so it declines too
-// within 40 bytes of the end.
+// most 18 digits around an optional point, an optional exponent of up to
+// four digits, then a separator or the end of the data. Gives exactly the
+// value parseRecNumber gives; returns false and leaves the cursor alone for
+// anything else (and within kRoomNeeded bytes of the end), which then goes
+// through parseRecNumber.
 namespace rec_fast {
 
-static_assert(std::endian::native == std::endian::little, "digits are gathered from little-endian words");
+static_assert(std::endian::native == std::endian::little, "eight digits are gathered from a little-endian word");
+
+constexpr std::ptrdiff_t kRoomNeeded = 64;
 
 extern const long double kPowersOfTen[28];
+
+inline bool isDigitByte(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
 inline std::uint64_t load8(const char *p)
 {
@@ -24,24 +27,18 @@ inline std::uint64_t load8(const char *p)
     return v;
 }
 
-// How many of the eight bytes, from the first, are ASCII digits (0 to 8).
-inline int leadingDigits(std::uint64_t v)
+inline bool areEightDigits(std::uint64_t v)
 {
     // A digit byte has high nibble 3, and adding 6 keeps it 3.
-    const std::uint64_t nibbles = (v & 0xF0F0F0F0F0F0F0F0ull) | (((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4);
-    const std::uint64_t notDigit = nibbles ^ 0x3333333333333333ull;
-    return notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
+    return ((v & 0xF0F0F0F0F0F0F0F0ull) | (((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ==
+           0x3333333333333333ull;
 }
 
-// The value of the first n (0 to 8) digits of v, the first being the most
-// significant.
-inline std::uint64_t digitsValue(std::uint64_t v, int n)
+// The value of eight digits, the first (lowest byte) most significant:
+// pairs, then fours, then all eight.
+inline std::uint64_t eightDigitsValue(std::uint64_t v)
 {
-    if (n == 0)
-        return 0;
-    // Subtracting first: a borrow only runs from a non-digit byte upwards,
-    // into bytes the shift then drops. The shift leaves zero digits in front.
-    v = (v - 0x3030303030303030ull) << (8 * (8 - n));
+    v -= 0x3030303030303030ull;
     v = (v * 10) + (v >> 8);
     const std::uint64_t mask = 0x000000FF000000FFull;
     const std::uint64_t hundredAndMillion = 100 + (1000000ull << 32);
@@ -50,40 +47,41 @@ inline std::uint64_t digitsValue(std::uint64_t v, int n)
     return v & 0xFFFFFFFFull;
 }
 
-constexpr std::uint64_t kPow10Int[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
 inline bool readNumber(const char *&cursor, const char *end, double &value)
 {
     const char *p = cursor;
-    // Sign, 7 digits, point, 15 digits, "e", sign, a word for the exponent.
-    if (end - p < 40)
+    // Sign, 19 digits, point, 19 digits, "e", sign, 5 digits, one more byte.
+    if (end - p < kRoomNeeded)
         return false;
     const bool negative = *p == '-';
     p += (*p == '-' || *p == '+') ? 1 : 0;
 
-    const std::uint64_t head = load8(p);
-    const int integerDigits = leadingDigits(head);
-    if (integerDigits == 8)
-        return false;
-    std::uint64_t mantissa = digitsValue(head, integerDigits);
-    p += integerDigits;
-
+    std::uint64_t mantissa = 0;
+    const char *const limit = p + 19;
+    const char *q = p;
+    while (q != limit && isDigitByte(*q)) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+        ++q;
+    }
+    const int integerDigits = static_cast<int>(q - p);
+    p = q;
     int fractionDigits = 0;
     if (*p == '.') {
         ++p;
-        const std::uint64_t first = load8(p);
-        fractionDigits = leadingDigits(first);
-        if (fractionDigits < 8) {
-            mantissa = mantissa * kPow10Int[fractionDigits] + digitsValue(first, fractionDigits);
-        } else {
-            const std::uint64_t second = load8(p + 8);
-            const int more = leadingDigits(second);
-            if (more == 8)
-                return false;
-            mantissa = (mantissa * 100000000 + digitsValue(first, 8)) * kPow10Int[more] + digitsValue(second, more);
-            fractionDigits += more;
+        q = p;
+        // Long fractions are the rule in day numbers: eight digits at once.
+        const std::uint64_t head = load8(p);
+        if (areEightDigits(head)) {
+            mantissa = mantissa * 100000000 + eightDigitsValue(head);
+            q += 8;
         }
-        p += fractionDigits;
+        const char *const fractionLimit = p + 19;
+        while (q != fractionLimit && isDigitByte(*q)) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+            ++q;
+        }
+        fractionDigits = static_cast<int>(q - p);
+        p = q;
     }
     const int digits = integerDigits + fractionDigits;
     if (digits == 0 || digits > 18)
@@ -94,13 +92,15 @@ inline bool readNumber(const char *&cursor, const char *end, double &value)
         ++p;
         const bool negativeExponent = *p == '-';
         p += (*p == '-' || *p == '+') ? 1 : 0;
-        const std::uint64_t word = load8(p);
-        const int exponentDigits = leadingDigits(word);
-        if (exponentDigits == 0 || exponentDigits > 4)
+        int written = 0;
+        const char *const exponentStart = p;
+        while (p != exponentStart + 5 && isDigitByte(*p)) {
+            written = written * 10 + (*p - '0');
+            ++p;
+        }
+        if (p == exponentStart || p == exponentStart + 5)
             return false;
-        const int written = static_cast<int>(digitsValue(word, exponentDigits));
         exponent += negativeExponent ? -written : written;
-        p += exponentDigits;
     }
     if (p != end && static_cast<unsigned char>(*p) > 32)
         return false;

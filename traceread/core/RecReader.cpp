@@ -20,13 +20,17 @@ class RecTextParser
 public:
     RecTextParser(const char *begin, const char *end) : m_p(begin), m_end(end) {}
 
-    // Skips separators, counting line feeds. False at the end of the data.
+    // Skips separators, counting line feeds. False at the end of the data,
+    // which a Ctrl-Z brings forward: nothing after one is data.
     bool skipSeparators()
     {
-        while (m_p != m_end && isSeparator(*m_p)) {
-            if (*m_p == '\n')
+        for (; m_p != m_end && isSeparator(*m_p); ++m_p) {
+            if (*m_p == '\n') {
                 ++m_line;
-            ++m_p;
+            } else if (*m_p == kEndOfData) {
+                m_end = m_p;
+                break;
+            }
         }
         return m_p != m_end;
     }
@@ -66,13 +70,15 @@ public:
             ++m_line;
             return;
         }
-        const void *lineFeed = std::memchr(m_p, '\n', static_cast<std::size_t>(m_end - m_p));
-        if (lineFeed) {
-            m_p = static_cast<const char *>(lineFeed) + 1;
-            ++m_line;
-        } else {
-            m_p = m_end;
+        const auto *lineFeed =
+            static_cast<const char *>(std::memchr(m_p, '\n', static_cast<std::size_t>(m_end - m_p)));
+        const char *lineEnd = lineFeed ? lineFeed : m_end;
+        if (const void *stop = std::memchr(m_p, kEndOfData, static_cast<std::size_t>(lineEnd - m_p))) {
+            m_p = m_end = static_cast<const char *>(stop);
+            return;
         }
+        m_p = lineFeed ? lineFeed + 1 : m_end;
+        m_line += lineFeed ? 1 : 0;
     }
 
     qint64 line() const { return m_line; }
@@ -88,10 +94,6 @@ private:
 RecReadResult parseRecText(std::string_view text, LoadBuffer &buffer)
 {
     RecReadResult result;
-    // Nothing after a Ctrl-Z is data.
-    if (const void *stop = std::memchr(text.data(), kEndOfData, text.size()))
-        text = text.substr(0, static_cast<std::size_t>(static_cast<const char *>(stop) - text.data()));
-
     RecTextParser parser(text.data(), text.data() + text.size());
     for (;;) {
         double time = 0;

@@ -79,6 +79,7 @@ std::vector<SyntaxCase> syntaxCases()
         {"SevenAndEightIntegerDigits", "1234567.5 12345678.25\n", {{1234567.5, 12345678.25}}},
         {"FifteenToSeventeenFractionDigits", "0.125000000000000 0.0625000000000000 0.03125000000000000\n2.5 0.03125000000000000\n", {{0.125, 0.0625}, {2.5, 0.03125}}},
         {"FiveDigitExponent", "1e00003 2E-00001\n", {{1000, 0.2}}},
+        {"CommaInsideALongFraction", "1 2\n1.1234,678 2\n", {{1, 2}}, Status::ReadError, 2},
         {"ExponentFollowedByALetter", "1 2\n1e5x 2\n", {{1, 2}}, Status::ReadError, 2},
         {"LeadingZeros", "000012.5000 0.000125\n", {{12.5, 0.000125}}},
         {"DecimalCommaIsReadError", numberedLines(6) + "46007,5 7\n" + numberedLines(2), numberedPoints(6), Status::ReadError, 7},
@@ -117,7 +118,7 @@ TEST_P(RecSyntax, ReadsThePointsTheFileHolds)
     const SyntaxCase &c = GetParam();
     // Trailing blanks change nothing, but give every number the room the
     // in-place reader needs: both ways of reading see the same fixture.
-    for (const std::string &text : {c.text, c.text + std::string(48, ' ')}) {
+    for (const std::string &text : {c.text, c.text + std::string(72, ' ')}) {
         SCOPED_TRACE(text.size() == c.text.size() ? "as written" : "with trailing blanks");
         LoadBuffer buffer(1);
         const RecReadResult result = parseRecText(text, buffer);
