@@ -1,5 +1,6 @@
 #include "core/DateTimeAxisLabels.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -69,8 +70,10 @@ double labelStep(double rangeDays, double axisPixels, double labelPixels)
         2.0,          3.0,         7.0,          15.0,         30.0,
         60.0,         90.0,        120.0,        182.0,        365.0};
     const auto fits = [&](double step) { return std::abs(rangeDays) / step * labelPixels <= axisPixels; };
-    if (!std::isfinite(rangeDays) || !(axisPixels > 0.0))
+    if (!std::isfinite(rangeDays))
         return kLadder.back();
+    axisPixels = std::max(axisPixels, 1.0);
+    labelPixels = std::max(labelPixels, 1.0);   // at most one label per pixel
     for (double step : kLadder) {
         if (fits(step))
             return step;

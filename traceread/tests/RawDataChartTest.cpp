@@ -1,5 +1,7 @@
 #include "ui/RawDataChart.h"
 
+#include "core/DateTimeAxisLabels.h"
+
 #include "common/RecordingMessageSink.h"
 
 #include <QSignalSpy>
@@ -337,6 +339,32 @@ TEST_F(RawDataChartTest, ClearThenLoadDrawsTheLineUnderAnEmptyTitle)
     load(filesInOrder({1}));
     EXPECT_EQ(chart.property("title").toString(), "");
     EXPECT_GT(limePixels(plotArea()), plotArea().width());
+}
+
+TEST_F(RawDataChartTest, TimeLabelsAreShortTimesWithinADayElseShortDatesOnALadderStep)
+{
+    load(filesInOrder({0}, 7200));   // one day
+    chart.model().setAutomatic(Axis::Bottom, false);
+    chart.model().setMinimum(Axis::Bottom, 45000.25);
+    chart.model().setMaximum(Axis::Bottom, 45000.375);   // 06:00 to 09:00
+    chart.redraw();
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    const QVector<double> ticks = chart.xAxis->tickVector();
+    ASSERT_GE(ticks.size(), 3);
+    const double step = ticks[1] - ticks[0];
+    const double minute = 1.0 / 1440.0;
+    bool onLadder = false;
+    for (double rung : {5.0, 10.0, 15.0, 30.0, 60.0})
+        onLadder = onLadder || std::abs(step - rung * minute) < 1e-9;
+    EXPECT_TRUE(onLadder) << step * 1440.0;
+    EXPECT_EQ(chart.xAxis->tickVectorLabels().at(0),
+              QLocale().toString(DateTimeAxisLabels::timeOf(ticks[0]), QLocale::ShortFormat));
+
+    chart.model().setMaximum(Axis::Bottom, 45003.0);
+    chart.redraw();
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(chart.xAxis->tickVectorLabels().at(0),
+              QLocale().toString(DateTimeAxisLabels::dateOf(chart.xAxis->tickVector().at(0)), QLocale::ShortFormat));
 }
 
 TEST_F(RawDataChartTest, TitleLinesAndPrintColoursAreReachable)

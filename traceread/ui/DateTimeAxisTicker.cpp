@@ -29,7 +29,10 @@ double DateTimeAxisTicker::getTickStep(const QCPRange &range)
     const QString sample = DateTimeAxisLabels::label(range.center(), range.size(), QLocale());
     // A label plus a gap of two average characters.
     const double labelPixels = metrics.horizontalAdvance(sample) + 2.0 * metrics.averageCharWidth();
-    const double axisPixels = m_axis->axisRect() ? m_axis->axisRect()->width() : 0.0;
+    // Before the first layout the axis has no width yet; the plot's is close.
+    double axisPixels = m_axis->axisRect() ? m_axis->axisRect()->width() : 0.0;
+    if (axisPixels <= 0.0)
+        axisPixels = m_axis->parentPlot()->width();
     return DateTimeAxisLabels::labelStep(range.size(), axisPixels, labelPixels);
 }
 
