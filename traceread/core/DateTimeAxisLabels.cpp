@@ -75,6 +75,9 @@ double labelStep(double rangeDays, double axisPixels, double labelPixels)
     axisPixels = std::max(axisPixels, 1.0);
     labelPixels = std::max(labelPixels, 1.0);   // at most one label per pixel
     for (double step : kLadder) {
+        // Date labels a day or less apart would repeat the same date.
+        if (!showsTimeOnly(rangeDays) && step < 1.0)
+            continue;
         if (fits(step))
             return step;
     }

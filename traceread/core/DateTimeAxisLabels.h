@@ -16,7 +16,8 @@ double dayNumberOf(const QDate &date, const QTime &time = QTime(0, 0));
 // The step ladder: one minute, 5, 10, 15, 30 minutes; 1, 2, 6, 12 hours;
 // 1, 2, 3, 7, 15, 30, 60, 90, 120, 182, 365 days; then doubling. Returns the
 // first step whose labels fit: (range / step) labels of labelPixels each
-// within axisPixels. Never below one minute.
+// within axisPixels. Never below one minute; never below one day where the
+// labels are dates.
 double labelStep(double rangeDays, double axisPixels, double labelPixels);
 
 // Short time while the range spans at most one day, else short date.

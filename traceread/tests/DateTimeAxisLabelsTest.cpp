@@ -34,6 +34,7 @@ TEST(DateTimeAxisLabels, StepRisesThroughTheLadderUntilLabelsFit)
         {60 * minute, 1000, 50, 5 * minute},       // 60 do not, 12 do
         {60 * minute, 1000, 400, 30 * minute},
         {1.0, 1000, 50, 2.0 / 24.0},               // 24 hourly labels need 1200 px
+        {3.0, 1000, 50, 1.0},                      // dates: never two labels in one day
         {30.0, 1000, 60, 2.0},                     // 30 daily labels need 1800 px
         {400.0, 1000, 60, 30.0},
         {365.0 * 100, 1000, 60, 365.0 * 8},        // beyond a year the step doubles
