@@ -265,8 +265,15 @@ void RawDataChart::mousePressEvent(QMouseEvent *event)
 {
     common::guarded([&] {
         event->accept();
-        if (m_drag != Drag::None)
-            return;
+        if (m_drag != Drag::None) {
+            // A release that never came (the window lost the mouse to a box)
+            // must not leave the chart stuck in a drag.
+            const Qt::MouseButton dragButton = m_drag == Drag::Pan ? Qt::RightButton : Qt::LeftButton;
+            if (event->buttons() & dragButton & ~event->button())
+                return;
+            m_zoomRectangle->setVisible(false);
+            m_drag = Drag::None;
+        }
         const QPoint pos = event->position().toPoint();
         m_dragStart = pos;
         m_dragLast = pos;
