@@ -297,11 +297,12 @@ TEST_F(RawDataChartTest, OneSpikeInsideADenseColumnIsDrawn)
     const QImage image = chart.toPixmap().toImage();
     const int spikeRow = int(chart.yAxis->coordToPixel(10.0));
     const int spikeColumn = int(chart.xAxis->coordToPixel(45000.0 + 200001.0 / n));
-    bool found = false;
-    for (int x = spikeColumn - 1; x <= spikeColumn + 1; ++x)
-        for (int y = spikeRow - 1; y <= spikeRow + 1; ++y)
-            found = found || image.pixel(x, y) == kLime;
-    EXPECT_TRUE(found);
+    const int baselineRow = int(chart.yAxis->coordToPixel(0.0));
+    // The whole span from the baseline to the spike, in the spike's column,
+    // and nothing above it.
+    for (int y = spikeRow; y <= baselineRow; ++y)
+        EXPECT_EQ(image.pixel(spikeColumn, y), kLime) << y;
+    EXPECT_NE(image.pixel(spikeColumn, spikeRow - 1), kLime);
 }
 
 TEST_F(RawDataChartTest, EveryCommandLeavesTheAxesShowingTheModel)
