@@ -23,6 +23,7 @@ void RawDataOpenDialog::configure(QFileDialog &dialog, const QString &initialFol
     dialog.setDirectory(initialFolder);
     dialog.selectFile(QString());
     dialog.setSizeGripEnabled(true);
+    dialog.resize(760, 460);
 }
 
 QStringList RawDataOpenDialog::run(QWidget *parent, const QString &initialFolder)

@@ -19,13 +19,14 @@ RawDataStatusBar::RawDataStatusBar(QWidget *parent)
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(true);
-    m_progress->setFormat(QStringLiteral("%p%"));
+    // The space keeps the right-aligned percentage off the frame.
+    m_progress->setFormat(QStringLiteral("%p% "));
     m_progress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_progress->setFixedWidth(160);
     m_progress->setMaximumHeight(16);
     m_progress->setStyleSheet(QStringLiteral(
         "QProgressBar { border: 1px solid #7a7a7a; border-radius: 2px; background: #f4f4f4;"
-        " padding-right: 4px; color: black; }"
+        " color: black; text-align: right; }"
         "QProgressBar::chunk { background-color: lime; }"));
 
     m_time->setObjectName(QStringLiteral("TimePanel"));

@@ -7,11 +7,13 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
 // The only message that ever passes between two instances.
 constexpr char kComeBack = 'R';
+constexpr int kSilentPeerTimeoutMs = 2000;
 
 } // namespace
 
@@ -68,6 +70,8 @@ void SingleInstanceGuard::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A peer that says nothing is not kept waiting for ever.
+        QTimer::singleShot(kSilentPeerTimeoutMs, socket, [socket] { socket->abort(); });
         auto readRequest = [this, socket] {
             // One byte is all a later start may say; anything else is dropped.
             char byte = 0;
