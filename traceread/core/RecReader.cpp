@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <new>
 #include <cstring>
 
 namespace {
@@ -125,34 +126,51 @@ RecReadResult readRecFile(const QString &path, LoadBuffer &buffer)
     return readRecFile(path, buffer, readBuffer);
 }
 
+namespace {
+
+// Reads the open file to its end into readBuffer. One byte more than the
+// size is asked for, so the end shows in the second read; the file may still
+// grow while it is read, so the reading goes on until the end. False when
+// reading fails or the file does not fit in memory: then it is a file that
+// cannot be read, and the load goes on with the next one.
+bool readWhole(QFile &file, std::string &readBuffer, std::size_t &used)
+{
+    used = 0;
+    try {
+        const std::size_t expected = static_cast<std::size_t>(std::max<qint64>(file.size(), 0));
+        if (readBuffer.size() < expected + 1)
+            readBuffer.resize(expected + 1);
+        for (;;) {
+            if (used == readBuffer.size())
+                readBuffer.resize(2 * readBuffer.size());
+            const qint64 got = file.read(readBuffer.data() + used, static_cast<qint64>(readBuffer.size() - used));
+            if (got < 0)
+                return false;
+            if (got == 0)
+                return true;
+            used += static_cast<std::size_t>(got);
+        }
+    } catch (const std::bad_alloc &) {
+        std::string().swap(readBuffer);
+        return false;
+    }
+}
+
+} // namespace
+
 RecReadResult readRecFile(const QString &path, LoadBuffer &buffer, std::string &readBuffer)
 {
+    RecReadResult result;
     QFile file(path);
-    // Unbuffered: the whole file goes straight into readBuffer in one read.
+    // Unbuffered: the whole file goes straight into readBuffer.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        RecReadResult result;
         result.status = RecReadResult::Status::OpenFailed;
         return result;
     }
-
-    // One byte more than the size, so the end shows in the second read; the
-    // file may still grow while it is read, so read on until the end.
-    const std::size_t expected = static_cast<std::size_t>(std::max<qint64>(file.size(), 0));
-    if (readBuffer.size() < expected + 1)
-        readBuffer.resize(expected + 1);
     std::size_t used = 0;
-    for (;;) {
-        if (used == readBuffer.size())
-            readBuffer.resize(2 * readBuffer.size());
-        const qint64 got = file.read(readBuffer.data() + used, static_cast<qint64>(readBuffer.size() - used));
-        if (got < 0) {
-            RecReadResult result;
-            result.status = RecReadResult::Status::ReadError;
-            return result;
-        }
-        if (got == 0)
-            break;
-        used += static_cast<std::size_t>(got);
+    if (!readWhole(file, readBuffer, used)) {
+        result.status = RecReadResult::Status::ReadError;
+        return result;
     }
     return parseRecText(std::string_view(readBuffer.data(), used), buffer);
 }
