@@ -279,6 +279,16 @@ TEST_F(RawDataChartTest, ZoomedViewOfTheOlderFileLoadedNewestFirstIsNotEmpty)
     EXPECT_GT(limePixels(plotArea()), plotArea().width());
 }
 
+TEST_F(RawDataChartTest, ZoomBetweenTwoPointsShowsTheLineThatCrossesTheView)
+{
+    load(RawSeries{{45000.0, 45001.0}, {0.0, 1.0}});
+    chart.setZoomAnimation(false);
+    const AxisRange middle{45000.495, 45000.505};
+    chart.model().setZoomedRanges({AxisRange{0.49, 0.51}, middle, AxisRange{0.49, 0.51}, middle});
+    chart.redraw();
+    EXPECT_GE(limePixels(plotArea()), plotArea().height() / 2);
+}
+
 TEST_F(RawDataChartTest, OneSpikeInsideADenseColumnIsDrawn)
 {
     RawSeries series;
