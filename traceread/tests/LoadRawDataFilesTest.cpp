@@ -186,6 +186,7 @@ TEST_F(LoadRawDataFiles, OpenDialogSettings)
 {
     QFileDialog dialog;
     RawDataOpenDialog::configure(dialog, folder.path());
+    EXPECT_EQ(dialog.objectName(), "OpenDialog");
     EXPECT_EQ(dialog.windowTitle(), "Load raw data from disk");
     EXPECT_EQ(dialog.nameFilters(), QStringList({"Raw Data files (*.rec)"}));
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);

@@ -15,6 +15,7 @@ QString RawDataOpenDialog::filter()
 
 void RawDataOpenDialog::configure(QFileDialog &dialog, const QString &initialFolder)
 {
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setWindowTitle(title());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
