@@ -2,6 +2,7 @@
 
 #include "common/ErrorHandler.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -33,8 +34,15 @@ QString SingleInstanceGuard::lockFilePath() const
 
 QString SingleInstanceGuard::serverName() const
 {
+#ifdef Q_OS_WIN
+    // Pipe names are machine-wide: the per-user folder's digest keeps them per user.
+    const QByteArray folder = QDir(m_folder).absolutePath().toUtf8();
+    return m_name + QLatin1Char('-')
+           + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
+#else
     // A full path keeps the socket in the per-user folder beside the lock.
     return QDir(m_folder).filePath(m_name + QStringLiteral(".socket"));
+#endif
 }
 
 bool SingleInstanceGuard::isListening() const
