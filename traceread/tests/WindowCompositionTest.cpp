@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -247,6 +248,18 @@ TEST_F(WindowComposition, FocusHandlingShowsAndHidesTheBorder)
     QTest::keyClick(window->rawDataList(), Qt::Key_Tab);   // wraps round to the focus button
     EXPECT_TRUE(chart()->hasFocus());
     EXPECT_TRUE(chart()->focusBorderVisible());
+}
+
+TEST_F(WindowComposition, ClosingTheWindowEndsTheProgramLikeExit)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTimer::singleShot(0, window.get(), [this] { window->close(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    safety.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
 }
 
 TEST_F(WindowComposition, ComeBackRestoresAMinimisedWindow)
