@@ -76,11 +76,22 @@ TEST_F(SingleInstanceProcess, SecondStartEndsWithZeroWhileTheFirstKeepsRunning)
 {
     QProcess &first = start();
     ASSERT_TRUE(waitUntilListening(first));
+    QTest::qWait(100);
+    QByteArray firstLog = first.readAllStandardError();
+    ASSERT_FALSE(firstLog.contains("raise()"));
 
     expectLaterStartEndsAtOnce();
     expectLaterStartEndsAtOnce();
 
-    QTest::qWait(200);
+    // The offscreen platform notes each raise request on stderr: the first
+    // instance was asked to come to the front, and keeps running.
+    QElapsedTimer timer;
+    timer.start();
+    while (!firstLog.contains("raise()") && timer.elapsed() < 5000) {
+        first.waitForReadyRead(100);
+        firstLog += first.readAllStandardError();
+    }
+    EXPECT_TRUE(firstLog.contains("raise()"));
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
