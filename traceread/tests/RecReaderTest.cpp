@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <clocale>
+#include <cstring>
+#include <locale.h>
 #include <ostream>
+#include <random>
+#include <regex>
 
 #include <string>
 #include <utility>
@@ -137,5 +142,142 @@ TEST_P(RecSyntax, ReadsThePointsTheFileHolds)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RecSyntax, ::testing::ValuesIn(syntaxCases()),
                          [](const ::testing::TestParamInfo<SyntaxCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The file syntax written down plainly, byte by byte, with strtold for the
+// numbers: what the reader must agree with on any input.
+struct ReferenceRead {
+    RecReadResult::Status status = RecReadResult::Status::Ok;
+    qint64 errorLine = 0;
+    std::vector<double> values;   // time, signal, time, signal...
+};
+
+bool followsNumberSyntax(const std::string &token)
+{
+    static const std::regex syntax(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+    return std::regex_match(token, syntax);
+}
+
+ReferenceRead referenceRead(std::string text)
+{
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    text = text.substr(0, text.find('\x1a'));
+    ReferenceRead read;
+    std::size_t i = 0;
+    qint64 line = 1;
+    const auto skipSeparators = [&] {
+        for (; i < text.size() && static_cast<unsigned char>(text[i]) <= 32; ++i)
+            line += text[i] == '\n' ? 1 : 0;
+        return i < text.size();
+    };
+    const auto number = [&](double &value) {
+        const std::size_t start = i;
+        while (i < text.size() && static_cast<unsigned char>(text[i]) > 32 && i - start < 64)
+            ++i;
+        const std::string token = text.substr(start, i - start);
+        if (!followsNumberSyntax(token))
+            return false;
+        value = static_cast<double>(strtold_l(token.c_str(), nullptr, classic));
+        return std::isfinite(value);
+    };
+    for (;;) {
+        double time = 0;
+        double signal = 0;
+        if (!skipSeparators())
+            break;
+        if (!number(time)) {
+            read.status = RecReadResult::Status::ReadError;
+            read.errorLine = line;
+            break;
+        }
+        if (!skipSeparators())
+            break;
+        if (!number(signal)) {
+            read.status = RecReadResult::Status::ReadError;
+            read.errorLine = line;
+            break;
+        }
+        while (i < text.size() && text[i] != '\n')
+            ++i;
+        if (i < text.size()) {
+            ++i;
+            ++line;
+        }
+        read.values.push_back(time);
+        read.values.push_back(signal);
+    }
+    return read;
+}
+
+// Texts near the ordinary layout with every kind of slip: odd number shapes,
+// long runs, stray characters, control characters, Ctrl-Z, bare CRs.
+std::string randomText(std::mt19937_64 &random)
+{
+    const auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+    const auto digits = [&](unsigned count) {
+        std::string run;
+        for (unsigned i = 0; i < count; ++i)
+            run += char('0' + below(10));
+        return run;
+    };
+    const auto number = [&] {
+        std::string n;
+        if (below(4) == 0)
+            n += below(2) ? '-' : '+';
+        n += digits(below(4) == 0 ? below(24) : below(7));
+        if (below(3) != 0)
+            n += '.' + digits(below(4) == 0 ? below(24) : below(12));
+        if (below(4) == 0) {
+            n += below(2) ? 'e' : 'E';
+            if (below(2))
+                n += below(2) ? '-' : '+';
+            n += digits(below(6));
+        }
+        if (below(40) == 0)
+            n += ",;x\x7f"[below(4)];
+        return n;
+    };
+    static const std::string separators[] = {" ", "\t", "   ", "\r\n", "\n", "\r", "\x01", std::string(1, '\0')};
+    std::string text;
+    const unsigned lines = below(12);
+    for (unsigned l = 0; l < lines; ++l) {
+        text += number();
+        text += below(10) == 0 ? std::string("\n") : separators[below(3)];
+        text += number();
+        if (below(8) == 0)
+            text += separators[below(3)] + number();
+        if (below(30) == 0)
+            text += '\x1a';
+        text += below(10) == 0 ? separators[below(8)] : std::string(below(2) ? "\r\n" : "\n");
+    }
+    if (below(6) == 0)
+        text += std::string(below(70), ' ');
+    return text;
+}
+
+TEST(RecSyntax, AgreesWithAPlainReadingOfTheSyntaxOnRandomTexts)
+{
+    std::mt19937_64 random(4711);
+    for (int n = 0; n < 4000; ++n) {
+        const std::string text = randomText(random);
+        const ReferenceRead expected = referenceRead(text);
+        LoadBuffer buffer(1);
+        const RecReadResult result = parseRecText(text, buffer);
+        const RawSeries series = buffer.take();
+        std::vector<double> values;
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            values.push_back(series.times[i]);
+            values.push_back(series.signalValues[i]);
+        }
+        ASSERT_EQ(result.status, expected.status) << "text " << n << ": " << ::testing::PrintToString(text);
+        ASSERT_EQ(result.errorLine, expected.errorLine) << "text " << n << ": " << ::testing::PrintToString(text);
+        ASSERT_EQ(values.size(), expected.values.size()) << "text " << n << ": " << ::testing::PrintToString(text);
+        ASSERT_EQ(std::memcmp(values.data(), expected.values.data(), values.size() * sizeof(double)), 0)
+            << "text " << n << ": " << ::testing::PrintToString(text);
+    }
+}
 
 } // namespace
