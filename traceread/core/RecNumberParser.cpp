@@ -2,26 +2,19 @@
 
 #include "core/RecFastNumber.h"
 
+#include <locale.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-
-#include <locale.h>
 #include <string>
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "raw data numbers are read through an 80-bit extended long double");
 
-namespace {
-
-constexpr int kMaxFastDigits = 19;   // fits a uint64 and the 64-bit significand exactly
-constexpr int kMaxFastPower = 27;    // 10^27 = 2^27 * 5^27 with 5^27 < 2^64: exact in extended
-
-} // namespace
-
-// Shared with the in-place fast path of the reader.
+// Shared with the in-place reading of the reader.
 const long double rec_fast::kPowersOfTen[28] = {
     1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
     1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
@@ -29,6 +22,9 @@ const long double rec_fast::kPowersOfTen[28] = {
 };
 
 namespace {
+
+constexpr int kMaxFastDigits = 19;   // fits a uint64 and the 64-bit significand exactly
+constexpr int kMaxFastPower = 27;    // 10^27 = 2^27 * 5^27 with 5^27 < 2^64: exact in extended
 
 // strtold in the C locale, whatever the process locale says.
 long double strtoldClassic(const char *text, char **end)
@@ -44,10 +40,10 @@ long double strtoldClassic(const char *text, char **end)
 
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
-bool slowPath(std::string_view token, double &value)
+bool readThroughStrtold(std::string_view token, double &value)
 {
-    // Tokens are at most 64 characters in a raw data file; anything longer has
-    // been checked for syntax already, so a heap copy is fine here.
+    // strtold wants a terminated string. Tokens of a raw data file are at
+    // most 64 characters; a longer one (only from other callers) goes to the heap.
     char local[80];
     std::string copy;
     const char *text = local;
@@ -135,7 +131,7 @@ bool parseRecNumber(std::string_view token, double &value)
         return true;
     }
     if (!exact || exponent > kMaxFastPower || exponent < -kMaxFastPower)
-        return slowPath(token, value);
+        return readThroughStrtold(token, value);
 
     // Both operands are exact in extended precision, so one correctly rounded
     // multiply or divide is the correctly rounded extended value, as strtold

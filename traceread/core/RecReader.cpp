@@ -6,8 +6,8 @@
 #include <QFile>
 
 #include <algorithm>
-#include <new>
 #include <cstring>
+#include <new>
 
 namespace {
 
