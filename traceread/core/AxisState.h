@@ -35,6 +35,15 @@ struct AxisRange
     friend bool operator==(const AxisRange &, const AxisRange &) = default;
 };
 
+// A range of no width cannot be drawn: an automatic axis over data of a
+// single value, or a fixed axis set to one, opens about that value (an hour
+// on the time axes, 1 % of the value or 1 on the signal axes).
+inline AxisRange rangeAroundValue(double value, bool horizontal)
+{
+    const double half = horizontal ? 1.0 / 24.0 : (value != 0.0 ? (value < 0 ? -value : value) * 0.01 : 1.0);
+    return {value - half, value + half};
+}
+
 // Indexed by axisIndex().
 using AxisRanges = std::array<AxisRange, 4>;
 

@@ -3,18 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// An automatic axis over data of a single value would have no width; open it
-// a little about that value so it can still be drawn.
-AxisRange widenedAroundValue(double value, bool horizontal)
-{
-    const double half = horizontal ? 1.0 / 24.0 : (value != 0.0 ? std::abs(value) * 0.01 : 1.0);
-    return {value - half, value + half};
-}
-
-} // namespace
-
 ChartViewModel::ChartViewModel() = default;
 
 AxisRange ChartViewModel::range(Axis axis) const
@@ -51,7 +39,7 @@ void ChartViewModel::refit(Axis axis)
         return;
     AxisState &s = state(axis);
     if (s.automaticMinimum && s.automaticMaximum && data->minimum == data->maximum) {
-        const AxisRange wide = widenedAroundValue(data->minimum, isHorizontal(axis));
+        const AxisRange wide = rangeAroundValue(data->minimum, isHorizontal(axis));
         s.minimum = wide.minimum;
         s.maximum = wide.maximum;
         return;

@@ -378,6 +378,19 @@ TEST_F(RawDataChartTest, TimeLabelsAreShortTimesWithinADayElseShortDatesOnALadde
               QLocale().toString(DateTimeAxisLabels::dateOf(chart.xAxis->tickVector().at(0)), QLocale::ShortFormat));
 }
 
+TEST_F(RawDataChartTest, FixedAxisWithoutWidthIsShownOpenedAboutItsValue)
+{
+    load(filesInOrder({0}));
+    chart.model().setAutomatic(Axis::Left, false);
+    chart.model().setMinimum(Axis::Left, chart.model().axis(Axis::Left).maximum);
+    chart.redraw();
+    const double value = chart.model().axis(Axis::Left).maximum;
+    EXPECT_EQ(chart.model().axis(Axis::Left).minimum, value);
+    EXPECT_LT(chart.yAxis->range().lower, value);
+    EXPECT_GT(chart.yAxis->range().upper, value);
+    EXPECT_FALSE(chart.toPixmap().isNull());
+}
+
 TEST_F(RawDataChartTest, TitleLinesAndPrintColoursAreReachable)
 {
     chart.setTitleLines({"Run 12", "second line"});

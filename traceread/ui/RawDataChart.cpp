@@ -15,8 +15,8 @@ const QColor kZoomPenColor(255, 0, 128);
 const QColor kFocusBorderColor(0, 0, 0);
 constexpr int kWheelStepAngle = 120;
 
-// QCustomPlot cannot show a range without width (a fixed axis may be set to
-// one); open it a little about its value, as the model does for automatic axes.
+// The model's range as QCustomPlot can show it: ends in order, and a range
+// without width (a fixed axis may be set to one) opened about its value.
 QCPRange displayRange(const AxisState &state, bool horizontal)
 {
     double lower = state.minimum;
@@ -24,9 +24,8 @@ QCPRange displayRange(const AxisState &state, bool horizontal)
     if (lower > upper)
         std::swap(lower, upper);
     if (!(upper - lower > std::abs(lower) * 1e-13) || !QCPRange::validRange(lower, upper)) {
-        const double centre = std::isfinite(lower) ? lower : 0.0;
-        const double half = horizontal ? 1.0 / 24.0 : (centre != 0.0 ? std::abs(centre) * 0.01 : 1.0);
-        return {centre - half, centre + half};
+        const AxisRange opened = rangeAroundValue(std::isfinite(lower) ? lower : 0.0, horizontal);
+        return {opened.minimum, opened.maximum};
     }
     return {lower, upper};
 }

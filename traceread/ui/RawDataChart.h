@@ -12,7 +12,6 @@
 #include <QStringList>
 
 class RawSeriesPlottable;
-class DateTimeAxisTicker;
 
 // The raw data chart: the series as one lime line of signal against time on
 // black, with zoom, scroll, undo and mouse navigation. All view state lives in
@@ -129,7 +128,6 @@ private:
     PointSummary m_summary;
 
     RawSeriesPlottable *m_plottable = nullptr;
-    QSharedPointer<DateTimeAxisTicker> m_bottomTicker;
     QCPTextElement *m_title = nullptr;
     QCPItemRect *m_backWall = nullptr;
     QCPItemRect *m_zoomRectangle = nullptr;
