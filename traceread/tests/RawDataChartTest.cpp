@@ -279,6 +279,22 @@ TEST_F(RawDataChartTest, ZoomedViewOfTheOlderFileLoadedNewestFirstIsNotEmpty)
     EXPECT_GT(limePixels(plotArea()), plotArea().width());
 }
 
+TEST_F(RawDataChartTest, PointsAtBothEndsOfAnAutomaticRangeAreDrawn)
+{
+    // A flat baseline at the lowest value and a plateau at the highest: with
+    // automatic axes they lie on the very first and last rows of the view.
+    RawSeries series;
+    for (int i = 0; i < 1000; ++i) {
+        series.times.push_back(45000.0 + i / 1000.0);
+        series.signalValues.push_back(i >= 400 && i < 600 ? 1.0 : 0.0);
+    }
+    load(std::move(series));
+    const QImage image = chart.toPixmap().toImage();
+    const int x = int(chart.xAxis->coordToPixel(45000.2));
+    EXPECT_EQ(image.pixel(x, int(chart.yAxis->coordToPixel(0.0))), kLime);
+    EXPECT_EQ(image.pixel(int(chart.xAxis->coordToPixel(45000.5)), int(chart.yAxis->coordToPixel(1.0))), kLime);
+}
+
 TEST_F(RawDataChartTest, ZoomBetweenTwoPointsShowsTheLineThatCrossesTheView)
 {
     load(RawSeries{{45000.0, 45001.0}, {0.0, 1.0}});

@@ -103,6 +103,14 @@ QCPRange RawSeriesPlottable::getValueRange(bool &foundRange, QCP::SignDomain, co
     return {m_summary->extents()->signalMinimum, m_summary->extents()->signalMaximum};
 }
 
+QRect RawSeriesPlottable::clipRect() const
+{
+    // The axes map their range onto the rows top - 1 to bottom, and the layer
+    // clips one row higher than the axis rect: one more row at the bottom, or
+    // the lowest values of an automatic axis would never be drawn.
+    return QCPAbstractPlottable::clipRect().adjusted(0, 0, 0, 1);
+}
+
 void RawSeriesPlottable::draw(QCPPainter *painter)
 {
     QCPAxis *keyAxis = mKeyAxis.data();
