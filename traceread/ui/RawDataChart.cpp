@@ -46,6 +46,7 @@ RawDataChart::~RawDataChart() = default;
 void RawDataChart::setUpAppearance()
 {
     setBackground(Qt::black);
+    setLocale(QLocale());   // signal labels with the user's decimal separator
     legend->setVisible(false);
     axisRect()->setBackground(Qt::NoBrush);
 
