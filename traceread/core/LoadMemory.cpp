@@ -33,6 +33,14 @@ void adviseSequentialFill(void *data, std::size_t bytes)
     std::size_t length = 0;
     if (innerPages(begin, begin + bytes, first, length))
         madvise(reinterpret_cast<void *>(first), length, MADV_HUGEPAGE);   // a hint: failure is harmless
+#if defined(MADV_POPULATE_WRITE)
+    // All pages at once in one call, not a fault each as the points reach
+    // them. Their contents stay as they are; an older kernel refuses it.
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t outerFirst = begin & ~(page - 1);
+    if (bytes != 0)
+        madvise(reinterpret_cast<void *>(outerFirst), begin + bytes - outerFirst, MADV_POPULATE_WRITE);
+#endif
 }
 
 void releaseUnused(void *data, std::size_t usedBytes, std::size_t capacityBytes)
