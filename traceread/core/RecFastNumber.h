@@ -47,7 +47,15 @@ inline std::uint64_t eightDigitsValue(std::uint64_t v)
     return v & 0xFFFFFFFFull;
 }
 
-inline bool readNumber(const char *&cursor, const char *end, double &value)
+// Inlined at -O2 too: a call per number, with the value through memory,
+// makes the reader a fifth slower.
+#if defined(__GNUC__)
+#define REC_FAST_INLINE [[gnu::always_inline]] inline
+#else
+#define REC_FAST_INLINE inline
+#endif
+
+REC_FAST_INLINE bool readNumber(const char *&cursor, const char *end, double &value)
 {
     const char *p = cursor;
     // Sign, 19 digits, point, 19 digits, "e", sign, 5 digits, one more byte.

@@ -51,7 +51,7 @@ public:
 
     // The next number: in place when it has the common shape, else as the
     // run of at most 64 characters the syntax takes.
-    bool readNumber(double &value)
+    REC_FAST_INLINE bool readNumber(double &value)
     {
         if (rec_fast::readNumber(m_p, m_end, value))
             return true;
