@@ -119,17 +119,6 @@ TEST_F(ChartCommands, EveryScrollControlMovesItsWayByOneHundredth)
     }
 }
 
-TEST_F(ChartCommands, ScrollOffsetsByTag)
-{
-    using Offsets = std::pair<double, double>;
-    EXPECT_EQ(TfrmRawTracereader::scrollOffsets(0, 200, 50), Offsets(-2.0, 0.0));
-    EXPECT_EQ(TfrmRawTracereader::scrollOffsets(1, 200, 50), Offsets(0.0, -0.5));
-    EXPECT_EQ(TfrmRawTracereader::scrollOffsets(2, 200, 50), Offsets(0.0, 0.5));
-    EXPECT_EQ(TfrmRawTracereader::scrollOffsets(3, 200, 50), Offsets(2.0, 0.0));
-    EXPECT_EQ(TfrmRawTracereader::scrollOffsets(4, 200, 50), Offsets(0.0, 0.0));
-    EXPECT_EQ(TfrmRawTracereader::scrollOffsets(-1, 200, 50), Offsets(0.0, 0.0));
-}
-
 TEST_F(ChartCommands, WithCheckLimitsScrollingStopsPastTheData)
 {
     window->setCheckLimits(true);

@@ -429,24 +429,10 @@ void TfrmRawTracereader::btnUndoClick()
     m_chart->undoCommand();
 }
 
-std::pair<double, double> TfrmRawTracereader::scrollOffsets(int tag, double horizontalRange, double verticalRange)
-{
-    switch (tag) {
-    case kTagLeft: return {-(horizontalRange / 100), 0.0};
-    case kTagDown: return {0.0, -(verticalRange / 100)};
-    case kTagUp: return {0.0, verticalRange / 100};
-    case kTagRight: return {horizontalRange / 100, 0.0};
-    default: return {0.0, 0.0};
-    }
-}
-
 void TfrmRawTracereader::btnLeftClick(int tag)
 {
-    const AxisState bottom = m_chart->axisState(Axis::Bottom);
-    const AxisState left = m_chart->axisState(Axis::Left);
-    const auto [horizontal, vertical] =
-        scrollOffsets(tag, bottom.maximum - bottom.minimum, left.maximum - left.minimum);
-    ScrollChart(horizontal, vertical);
+    const ScrollOffsets offsets = m_chart->model().scrollOffsetsForTag(tag);
+    ScrollChart(offsets.horizontal, offsets.vertical);
 }
 
 void TfrmRawTracereader::ScrollChart(double horizontal, double vertical)

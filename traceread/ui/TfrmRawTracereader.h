@@ -42,10 +42,6 @@ public:
     // (axis units), honouring the check-limits flag, then focuses the chart.
     void ScrollChart(double horizontal, double vertical);
 
-    // The scroll step for a control's tag (0 left, 1 down, 2 up, 3 right;
-    // any other tag gives no step), as {horizontal, vertical} offsets.
-    static std::pair<double, double> scrollOffsets(int tag, double horizontalRange, double verticalRange);
-
     // The RawData folder beside the executable (no trailing separator).
     static QString rawDataFolder();
 
