@@ -12,9 +12,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     common::setApplicationTitle(QStringLiteral("Instrument SetUp"));
 
+    // Until the set-up editor window exists, a bare window opens the viewer.
     QMainWindow window;
     window.setObjectName(QStringLiteral("FormRigsheet"));
-    window.setWindowTitle(QStringLiteral("QVO Instrument Specification"));
+    window.setWindowTitle(common::applicationTitle());
     auto *toolBar = window.addToolBar(QStringLiteral("Tools"));
     toolBar->setMovable(false);
     auto *viewSw = new QToolButton(toolBar);
