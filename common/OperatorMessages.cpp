@@ -1,5 +1,7 @@
 #include "common/OperatorMessages.h"
 
+#include "common/ApplicationTitle.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -18,6 +20,11 @@ public:
     void error(QWidget *parent, const QString &caption, const QString &text) override
     {
         show(parent, QMessageBox::Critical, caption, text);
+    }
+
+    void plain(QWidget *parent, const QString &caption, const QString &text) override
+    {
+        show(parent, QMessageBox::NoIcon, caption, text);
     }
 
     void beep() override { QApplication::beep(); }
@@ -63,6 +70,11 @@ void showInformation(const QString &text, QWidget *parent)
 void showError(const QString &caption, const QString &text, QWidget *parent)
 {
     messageSink().error(parent, caption, text);
+}
+
+void showPlain(const QString &text, QWidget *parent)
+{
+    messageSink().plain(parent, applicationTitle(), text);
 }
 
 void beep()

@@ -18,6 +18,8 @@ public:
     virtual void information(QWidget *parent, const QString &text) = 0;
     // Error icon, one OK, the given caption.
     virtual void error(QWidget *parent, const QString &caption, const QString &text) = 0;
+    // No icon, one OK, the given caption.
+    virtual void plain(QWidget *parent, const QString &caption, const QString &text) = 0;
     // The system beep for refused keys.
     virtual void beep() = 0;
 };
@@ -29,6 +31,8 @@ MessageSink &messageSink();
 // Convenience wrappers through the current sink.
 void showInformation(const QString &text, QWidget *parent = nullptr);
 void showError(const QString &caption, const QString &text, QWidget *parent = nullptr);
+// A plain box titled with the application title.
+void showPlain(const QString &text, QWidget *parent = nullptr);
 void beep();
 
 } // namespace common

@@ -22,6 +22,11 @@ void RecordingMessageSink::error(QWidget *, const QString &caption, const QStrin
     m_messages.append({Kind::Error, caption, text});
 }
 
+void RecordingMessageSink::plain(QWidget *, const QString &caption, const QString &text)
+{
+    m_messages.append({Kind::Plain, caption, text});
+}
+
 void RecordingMessageSink::beep()
 {
     ++m_beeps;

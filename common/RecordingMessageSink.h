@@ -12,7 +12,7 @@ namespace common {
 class RecordingMessageSink final : public MessageSink
 {
 public:
-    enum class Kind { Information, Error, Beep };
+    enum class Kind { Information, Error, Plain, Beep };
 
     struct Message
     {
@@ -28,6 +28,7 @@ public:
 
     void information(QWidget *parent, const QString &text) override;
     void error(QWidget *parent, const QString &caption, const QString &text) override;
+    void plain(QWidget *parent, const QString &caption, const QString &text) override;
     void beep() override;
 
     const QList<Message> &messages() const { return m_messages; }
