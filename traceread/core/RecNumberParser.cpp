@@ -57,8 +57,8 @@ bool readThroughStrtold(std::string_view token, double &value)
     char *end = nullptr;
     const long double extended = strtoldClassic(text, &end);
     const double result = static_cast<double>(extended);
-    if (!std::isfinite(result))
-        return false;   // beyond the double range: an overflow, not a value
+    if (!(std::abs(result) <= kLargestRecValue))
+        return false;   // beyond what a chart can draw, or an overflow: not a value
     value = result;
     return true;
 }

@@ -1,4 +1,5 @@
 #include "core/LoadBuffer.h"
+#include "core/RecNumberParser.h"
 #include "core/RecReader.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,9 @@ std::vector<SyntaxCase> syntaxCases()
         {"BeyondDoubleRangeIsReadError", "1 2\n3 1e400\n", {{1, 2}}, Status::ReadError, 2},
         {"BeyondExtendedRangeIsReadError", "1 2\n1e5000 4\n", {{1, 2}}, Status::ReadError, 2},
         {"UnderflowGoesToZero", "1 1e-400\n", {{1, 0}}},
+        {"LargestChartValuesAreRead", "-1e249 1e249\n", {{-1e249, 1e249}}},
+        {"SignalBeyondWhatAChartDrawsIsReadError", "1 2\n3 1.0000000000000001e249\n", {{1, 2}}, Status::ReadError, 2},
+        {"TimeBeyondWhatAChartDrawsIsReadError", "1 2\n-1.5e300 4\n", {{1, 2}}, Status::ReadError, 2},
         {"ErrorLineCountsBlankLines", "\n\n1 2\n\n\n3 x\n", {{1, 2}}, Status::ReadError, 6},
         {"ErrorLineWithSignalOnNextLine", "1 2\n3\n\nx 5\n", {{1, 2}}, Status::ReadError, 4},
         {"Run64IsOneNumber", k64Digits + " 2\n", {{12, 2}}},
@@ -181,7 +185,7 @@ ReferenceRead referenceRead(std::string text)
         if (!followsNumberSyntax(token))
             return false;
         value = static_cast<double>(strtold_l(token.c_str(), nullptr, classic));
-        return std::isfinite(value);
+        return std::abs(value) <= kLargestRecValue;
     };
     for (;;) {
         double time = 0;
