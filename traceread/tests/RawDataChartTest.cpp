@@ -101,7 +101,8 @@ TEST_F(RawDataChartTest, StartsEmptyAutomaticWithTheInstrumentLook)
     EXPECT_FALSE(chart.xAxis2->visible() || chart.yAxis2->visible());
     EXPECT_EQ(chart.xAxis->grid()->pen().color(), QColor(0, 64, 0));
     EXPECT_EQ(chart.xAxis->grid()->pen().style(), Qt::SolidLine);
-    EXPECT_EQ(chart.yAxis->tickLabelColor(), QColor(Qt::white));
+    for (ForegroundSetting setting : kForegroundSettings)
+        EXPECT_EQ(chart.foregroundColour(setting), QColor(Qt::white)) << int(setting);
     EXPECT_EQ(chart.plottable(0)->name(), "Instrument 1");
     EXPECT_EQ(chart.plottable(0)->pen().color(), QColor(0, 255, 0));
     EXPECT_FALSE(chart.legend->visible());
@@ -407,16 +408,66 @@ TEST_F(RawDataChartTest, FixedAxisWithoutWidthIsShownOpenedAboutItsValue)
     EXPECT_FALSE(chart.toPixmap().isNull());
 }
 
-TEST_F(RawDataChartTest, TitleLinesAndPrintColoursAreReachable)
+// Where each colour of the foreground set shows on the chart.
+enum class Shows { Nowhere, Title, Frame, BelowPlot, LeftOfPlot };
+
+struct ForegroundCase
 {
-    chart.setTitleLines({"Run 12", "second line"});
-    EXPECT_EQ(chart.property("title").toString(), "Run 12\nsecond line");
-    chart.setForegroundColor(Qt::black);
-    EXPECT_EQ(chart.xAxis->tickLabelColor(), QColor(Qt::black));
-    EXPECT_EQ(chart.yAxis->labelColor(), QColor(Qt::black));
-    EXPECT_EQ(chart.xAxis->grid()->pen().color(), QColor(0, 64, 0));
-    chart.setForegroundColor(Qt::white);
-    EXPECT_EQ(chart.foregroundColor(), QColor(Qt::white));
+    ForegroundSetting setting;
+    Shows shows;
+};
+
+TEST_F(RawDataChartTest, EachForegroundColourShowsOnItsOwnElementOnly)
+{
+    load(filesInOrder({0}));
+    const ForegroundCase cases[] = {
+        {ForegroundSetting::BackWallBrush, Shows::Nowhere},
+        {ForegroundSetting::BackWallPen, Shows::Frame},
+        {ForegroundSetting::Title, Shows::Title},
+        {ForegroundSetting::BottomAxisLine, Shows::Nowhere},
+        {ForegroundSetting::BottomAxisLabels, Shows::BelowPlot},
+        {ForegroundSetting::BottomAxisMinorTicks, Shows::BelowPlot},
+        {ForegroundSetting::BottomAxisTicks, Shows::BelowPlot},
+        {ForegroundSetting::BottomAxisTicksInner, Shows::Nowhere},
+        {ForegroundSetting::BottomAxisTitle, Shows::BelowPlot},
+        {ForegroundSetting::LeftAxisLine, Shows::Nowhere},
+        {ForegroundSetting::LeftAxisLabels, Shows::LeftOfPlot},
+        {ForegroundSetting::LeftAxisMinorTicks, Shows::LeftOfPlot},
+        {ForegroundSetting::LeftAxisTicks, Shows::LeftOfPlot},
+        {ForegroundSetting::LeftAxisTicksInner, Shows::Nowhere},
+        {ForegroundSetting::LeftAxisTitle, Shows::LeftOfPlot},
+    };
+    const QRgb marker = qRgb(255, 0, 255);
+    for (const ForegroundCase &c : cases) {
+        for (ForegroundSetting setting : kForegroundSettings)
+            chart.setForegroundColour(setting, Qt::white);
+        chart.setForegroundColour(c.setting, QColor(marker));
+        EXPECT_EQ(chart.foregroundColour(c.setting), QColor(marker));
+
+        const QImage image = chart.toPixmap().toImage();
+        QRect found;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == marker)
+                    found |= QRect(x, y, 1, 1);
+        const QRect plot = plotArea();
+        const int setting = int(c.setting);
+        switch (c.shows) {
+        case Shows::Nowhere: EXPECT_TRUE(found.isNull()) << setting; break;
+        case Shows::Title: EXPECT_LT(found.bottom(), plot.top()) << setting; break;
+        case Shows::Frame:
+            EXPECT_NEAR(found.left(), plot.left(), 1) << setting;
+            EXPECT_NEAR(found.top(), plot.top(), 1) << setting;
+            EXPECT_NEAR(found.right(), plot.right(), 1) << setting;
+            EXPECT_NEAR(found.bottom(), plot.bottom(), 1) << setting;
+            break;
+        case Shows::BelowPlot: EXPECT_GE(found.top(), plot.bottom() - 2) << setting; break;
+        case Shows::LeftOfPlot: EXPECT_LE(found.right(), plot.left() + 2) << setting; break;
+        }
+        if (c.shows != Shows::Nowhere) {
+            EXPECT_FALSE(found.isNull()) << setting;
+        }
+    }
 }
 
 } // namespace

@@ -117,7 +117,8 @@ void RawDataChart::setUpAppearance()
     m_focusBorder->setVisible(false);
     updateFocusBorder();
 
-    setForegroundColor(Qt::white);
+    for (ForegroundSetting setting : kForegroundSettings)
+        setForegroundColour(setting, Qt::white);
     applyTitle();
 }
 
@@ -132,19 +133,54 @@ QCPAxis *RawDataChart::plotAxis(Axis axis) const
     return yAxis;
 }
 
-void RawDataChart::setForegroundColor(const QColor &color)
+void RawDataChart::setForegroundColour(ForegroundSetting setting, const QColor &colour)
 {
-    m_foreground = color;
-    m_backWall->setPen(QPen(color, 0));
-    m_title->setTextColor(color);
-    for (Axis axis : kAllAxes) {
-        QCPAxis *a = plotAxis(axis);
-        a->setLabelColor(color);
-        a->setTickLabelColor(color);
-        a->setTickPen(QPen(color, 0));
-        a->setSubTickPen(QPen(color, 0));
+    // Pens and brushes keep their style: a hidden line or an unfilled wall
+    // takes the colour and still shows nothing.
+    auto recolour = [&colour](auto thing) {
+        thing.setColor(colour);
+        return thing;
+    };
+    switch (setting) {
+    case ForegroundSetting::BackWallBrush: m_backWall->setBrush(recolour(m_backWall->brush())); break;
+    case ForegroundSetting::BackWallPen: m_backWall->setPen(recolour(m_backWall->pen())); break;
+    case ForegroundSetting::Title: m_title->setTextColor(colour); break;
+    case ForegroundSetting::BottomAxisLine: xAxis->setBasePen(recolour(xAxis->basePen())); break;
+    case ForegroundSetting::BottomAxisLabels: xAxis->setTickLabelColor(colour); break;
+    case ForegroundSetting::BottomAxisMinorTicks: xAxis->setSubTickPen(recolour(xAxis->subTickPen())); break;
+    case ForegroundSetting::BottomAxisTicks: xAxis->setTickPen(recolour(xAxis->tickPen())); break;
+    case ForegroundSetting::BottomAxisTicksInner: m_bottomTicksInner = colour; break;
+    case ForegroundSetting::BottomAxisTitle: xAxis->setLabelColor(colour); break;
+    case ForegroundSetting::LeftAxisLine: yAxis->setBasePen(recolour(yAxis->basePen())); break;
+    case ForegroundSetting::LeftAxisLabels: yAxis->setTickLabelColor(colour); break;
+    case ForegroundSetting::LeftAxisMinorTicks: yAxis->setSubTickPen(recolour(yAxis->subTickPen())); break;
+    case ForegroundSetting::LeftAxisTicks: yAxis->setTickPen(recolour(yAxis->tickPen())); break;
+    case ForegroundSetting::LeftAxisTicksInner: m_leftTicksInner = colour; break;
+    case ForegroundSetting::LeftAxisTitle: yAxis->setLabelColor(colour); break;
     }
     replot(rpQueuedReplot);
+}
+
+QColor RawDataChart::foregroundColour(ForegroundSetting setting) const
+{
+    switch (setting) {
+    case ForegroundSetting::BackWallBrush: return m_backWall->brush().color();
+    case ForegroundSetting::BackWallPen: return m_backWall->pen().color();
+    case ForegroundSetting::Title: return m_title->textColor();
+    case ForegroundSetting::BottomAxisLine: return xAxis->basePen().color();
+    case ForegroundSetting::BottomAxisLabels: return xAxis->tickLabelColor();
+    case ForegroundSetting::BottomAxisMinorTicks: return xAxis->subTickPen().color();
+    case ForegroundSetting::BottomAxisTicks: return xAxis->tickPen().color();
+    case ForegroundSetting::BottomAxisTicksInner: return m_bottomTicksInner;
+    case ForegroundSetting::BottomAxisTitle: return xAxis->labelColor();
+    case ForegroundSetting::LeftAxisLine: return yAxis->basePen().color();
+    case ForegroundSetting::LeftAxisLabels: return yAxis->tickLabelColor();
+    case ForegroundSetting::LeftAxisMinorTicks: return yAxis->subTickPen().color();
+    case ForegroundSetting::LeftAxisTicks: return yAxis->tickPen().color();
+    case ForegroundSetting::LeftAxisTicksInner: return m_leftTicksInner;
+    case ForegroundSetting::LeftAxisTitle: return yAxis->labelColor();
+    }
+    return {};
 }
 
 void RawDataChart::setSeries(RawSeries series)

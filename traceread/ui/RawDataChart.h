@@ -2,6 +2,7 @@
 
 #include "core/AxisState.h"
 #include "core/ChartViewModel.h"
+#include "core/ForegroundSetting.h"
 #include "core/PointSummary.h"
 #include "core/RawSeries.h"
 
@@ -63,10 +64,12 @@ public:
     void setFocusBorderVisible(bool visible);
     bool focusBorderVisible() const { return m_focusBorderVisible; }
 
-    // The foreground colour set (wall frame, title, axis labels, ticks and
-    // titles): white on screen, black for printing.
-    void setForegroundColor(const QColor &color);
-    QColor foregroundColor() const { return m_foreground; }
+    // One colour of the foreground set (white on screen, black for paper),
+    // read back from what draws it. A tick is one stroke across the axis, in
+    // the axis's Ticks colour; its TicksInner colour is kept but draws nothing
+    // of its own.
+    void setForegroundColour(ForegroundSetting setting, const QColor &colour);
+    QColor foregroundColour(ForegroundSetting setting) const;
 
     // The model, for the settings dialog; call redraw() after changing it.
     ChartViewModel &model() { return m_model; }
@@ -132,7 +135,8 @@ private:
     QCPItemRect *m_backWall = nullptr;
     QCPItemRect *m_zoomRectangle = nullptr;
     QCPItemRect *m_focusBorder = nullptr;
-    QColor m_foreground = Qt::white;
+    QColor m_bottomTicksInner;
+    QColor m_leftTicksInner;
     bool m_focusBorderVisible = false;
 
     Drag m_drag = Drag::None;
