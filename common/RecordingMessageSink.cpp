@@ -33,6 +33,16 @@ void RecordingMessageSink::beep()
     m_messages.append({Kind::Beep, QString(), QString()});
 }
 
+QStringList RecordingMessageSink::texts(Kind kind) const
+{
+    QStringList result;
+    for (const Message &message : m_messages) {
+        if (message.kind == kind)
+            result.append(message.text);
+    }
+    return result;
+}
+
 void RecordingMessageSink::clear()
 {
     m_messages.clear();

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace common {
 
@@ -32,6 +33,8 @@ public:
     void beep() override;
 
     const QList<Message> &messages() const { return m_messages; }
+    // The texts of the messages of one kind, in the order they came.
+    QStringList texts(Kind kind) const;
     int beeps() const { return m_beeps; }
     void clear();
 

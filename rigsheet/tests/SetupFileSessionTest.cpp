@@ -37,12 +37,7 @@ protected:
 
     QStringList informationTexts() const
     {
-        QStringList texts;
-        for (const auto &message : messages.messages()) {
-            if (message.kind == common::RecordingMessageSink::Kind::Information)
-                texts.append(message.text);
-        }
-        return texts;
+        return messages.texts(common::RecordingMessageSink::Kind::Information);
     }
 
     QTemporaryDir dir;
