@@ -1,0 +1,115 @@
+#include "core/LoginSettings.h"
+
+#include "common/AppError.h"
+#include "common/core/RegularFile.h"
+#include "core/IniDocument.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace rigsheet {
+
+namespace {
+
+const QByteArray sectionLogin = QByteArrayLiteral("Login");
+const QByteArray keyUser = QByteArrayLiteral("User");
+const QByteArray keyPasswordHash = QByteArrayLiteral("PasswordHash");
+
+// The file holds two short lines; anything larger is not ours.
+constexpr qint64 maxFileSize = 64 * 1024;
+
+bool sodiumReady()
+{
+    return sodium_init() >= 0;
+}
+
+} // namespace
+
+LoginSettings::LoginSettings(QString user, QByteArray passwordHash)
+    : m_user(std::move(user))
+    , m_passwordHash(std::move(passwordHash))
+{
+}
+
+QString LoginSettings::defaultPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("login.ini"));
+}
+
+std::optional<LoginSettings> LoginSettings::read(const QString &path)
+{
+    const common::FileContents contents = common::readRegularFile(path, maxFileSize);
+    if (contents.status != common::FileStatus::Ok)
+        return std::nullopt;
+    return fromBytes(contents.bytes);
+}
+
+std::optional<LoginSettings> LoginSettings::fromBytes(const QByteArray &bytes)
+{
+    const IniDocument document = IniDocument::parse(bytes);
+    const QByteArray user = document.readString(sectionLogin, keyUser);
+    const QByteArray hash = document.readString(sectionLogin, keyPasswordHash);
+    // A hash must fit the library's string form, terminating zero included.
+    if (user.isEmpty() || hash.isEmpty() || hash.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES))
+        return std::nullopt;
+    return LoginSettings(QString::fromUtf8(user), hash);
+}
+
+LoginSettings LoginSettings::create(const QString &user, const SecretBytes &password, Cost cost)
+{
+    LoginSettings settings(user, QByteArray());
+    // The name must read back exactly as typed, or that login could never succeed.
+    const QByteArray readBack = IniDocument::parse(settings.toBytes()).readString(sectionLogin, keyUser);
+    const bool hasControl =
+        std::any_of(user.begin(), user.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (user.isEmpty() || hasControl || QString::fromUtf8(readBack) != user)
+        throw common::AppError(QStringLiteral("The user name '%1' cannot be stored: it must not be empty, "
+                                              "begin or end with a blank or hold control characters")
+                                   .arg(user));
+    if (!sodiumReady())
+        throw common::AppError(QStringLiteral("The password check could not start"));
+
+    const bool interactive = cost == Cost::Interactive;
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(),
+                          interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MODERATE,
+                          interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MODERATE)
+        != 0)
+        throw common::AppError(QStringLiteral("Not enough memory to compute the password hash"));
+    settings.m_passwordHash = QByteArray(hash);
+    return settings;
+}
+
+QByteArray LoginSettings::toBytes() const
+{
+    IniDocument document;
+    document.setValue(sectionLogin, keyUser, m_user.toUtf8());
+    if (!m_passwordHash.isEmpty())
+        document.setValue(sectionLogin, keyPasswordHash, m_passwordHash);
+    return document.toBytes();
+}
+
+void LoginSettings::write(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(toBytes()) < 0 || !file.commit())
+        throw common::AppError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+bool LoginSettings::accepts(const QString &user, const SecretBytes &password) const
+{
+    if (!sodiumReady())
+        return false;
+    // The hash is checked whatever the name, so a wrong name takes as long as a wrong password.
+    const bool passwordMatches =
+        crypto_pwhash_str_verify(m_passwordHash.constData(), password.data(), password.size()) == 0;
+    return passwordMatches && user == m_user;
+}
+
+} // namespace rigsheet

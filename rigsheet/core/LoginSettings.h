@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/SecretBytes.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace rigsheet {
+
+// The installation's login: the expected user name and a salted, slow hash of
+// the password (Argon2id), kept in a small settings file beside the
+// executable. The password itself is never stored. The file reads:
+//   [Login]
+//   User=<user name>
+//   PasswordHash=$argon2id$v=19$m=...,t=...,p=...$<salt>$<hash>
+class LoginSettings
+{
+public:
+    // How much work one check costs: Interactive takes about a tenth of a
+    // second and 64 MiB, Moderate about a second and 256 MiB.
+    enum class Cost { Interactive, Moderate };
+
+    // "login.ini" beside the executable.
+    static QString defaultPath();
+
+    // The settings of the file at `path`; nullopt when it is missing, not a
+    // regular file, unreadable, over 64 KiB, or lacks the user name or a hash.
+    // Without settings no login can succeed.
+    static std::optional<LoginSettings> read(const QString &path);
+
+    // Settings for `user` with a hash of `password` under a fresh random salt.
+    // Throws common::AppError for a user name the file cannot hold as it
+    // stands (empty, blanks around it, control characters, wholly quoted) and
+    // when the hash cannot be computed (out of memory).
+    static LoginSettings create(const QString &user, const SecretBytes &password, Cost cost);
+
+    // Writes the file in one step: a failed write leaves the old file whole.
+    // Throws common::AppError("Unable to write to <path>").
+    void write(const QString &path) const;
+
+    // True only when `user` equals the user name as whole text, with regard
+    // to case, and `password` matches the hash.
+    bool accepts(const QString &user, const SecretBytes &password) const;
+
+    const QString &user() const { return m_user; }
+    const QByteArray &passwordHash() const { return m_passwordHash; }
+
+private:
+    LoginSettings(QString user, QByteArray passwordHash);
+    QByteArray toBytes() const;
+    static std::optional<LoginSettings> fromBytes(const QByteArray &bytes);
+
+    QString m_user;
+    QByteArray m_passwordHash;
+};
+
+} // namespace rigsheet
