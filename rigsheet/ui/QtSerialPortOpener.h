@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/SerialPortOpener.h"
+
+namespace rigsheet {
+
+// Opens serial devices through Qt Serial Port. A refusal for lack of rights,
+// a busy device or a port locked by another program counts as AccessDenied.
+class QtSerialPortOpener final : public SerialPortOpener
+{
+public:
+    SerialOpenOutcome tryOpen(const QString &deviceName) const override;
+};
+
+} // namespace rigsheet

@@ -1,0 +1,46 @@
+#include "ui/RigsheetResources.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSvgRenderer>
+
+// Outside any namespace: the resource initialiser is declared where it is used.
+static void ensureRigsheetResources()
+{
+    // The pictures live in a static library: make sure its resources are registered.
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(rigsheet);
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace rigsheet {
+
+QIcon rigsheetToolIcon(const QString &name)
+{
+    ensureRigsheetResources();
+    return QIcon(QStringLiteral(":/rigsheet/icons/%1.svg").arg(name));
+}
+
+QIcon rigsheetApplicationIcon()
+{
+    return rigsheetToolIcon(QStringLiteral("rigsheet"));
+}
+
+QPixmap rigsheetInstrumentDrawing(const QString &name, QSize size)
+{
+    ensureRigsheetResources();
+    QSvgRenderer renderer(QStringLiteral(":/rigsheet/pictures/%1.svg").arg(name));
+    if (!renderer.isValid())
+        return {};
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return pixmap;
+}
+
+} // namespace rigsheet

@@ -1,0 +1,30 @@
+#include "ui/TddgPasswordDialog.h"
+
+#include "core/LoginSettings.h"
+#include "ui/TPasswordDlg.h"
+
+#include <QLineEdit>
+
+#include <utility>
+
+namespace rigsheet {
+
+TddgPasswordDialog::TddgPasswordDialog(QString settingsPath, QObject *parent)
+    : QObject(parent)
+    , m_settingsPath(std::move(settingsPath))
+{
+    setObjectName(QStringLiteral("PasswordDialog"));
+}
+
+bool TddgPasswordDialog::Execute(QWidget *parent)
+{
+    TPasswordDlg dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QString user = dialog.userEdit()->text();
+    const SecretBytes password = dialog.takePassword();
+    const std::optional<LoginSettings> settings = LoginSettings::read(m_settingsPath);
+    return settings && settings->accepts(user, password);
+}
+
+} // namespace rigsheet
