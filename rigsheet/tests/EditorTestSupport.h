@@ -1,0 +1,199 @@
+#pragma once
+
+// Shared pieces of the editor window tests: real pseudo-terminals behind a
+// device folder, a temporary installation (swb.ini, Key.ini, login.ini) and a
+// hand on the login dialog that the window's creation shows.
+
+#include "TestPrinters.h"
+#include "ui/EditorEnvironment.h"
+#include "ui/TFormRigsheet.h"
+#include "ui/TPasswordDlg.h"
+
+#include "common/RecordingMessageSink.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <pty.h>
+#include <unistd.h>
+
+namespace rigsheet::test {
+
+// A pseudo-terminal pair; the port side opens like a serial device while
+// this object holds the other side.
+class PseudoTerminal
+{
+public:
+    PseudoTerminal()
+    {
+        char name[256] = {};
+        int port = -1;
+        if (openpty(&m_master, &port, name, nullptr, nullptr) == 0) {
+            m_portPath = QString::fromLocal8Bit(name);
+            ::close(port);
+        }
+    }
+    ~PseudoTerminal()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    PseudoTerminal(const PseudoTerminal &) = delete;
+    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+
+    bool isValid() const { return m_master >= 0; }
+    const QString &portPath() const { return m_portPath; }
+
+private:
+    int m_master = -1;
+    QString m_portPath;
+};
+
+// A device folder in which chosen port numbers lead to pseudo-terminals.
+class DeviceFolder
+{
+public:
+    // Links the device of COM port `port` (Linux mapping) to a new pseudo-terminal.
+    void addPort(int port)
+    {
+        auto terminal = std::make_unique<PseudoTerminal>();
+        ASSERT_TRUE(terminal->isValid());
+        const QString device = devices().deviceFor(port);
+        ASSERT_TRUE(QFile::link(terminal->portPath(), device)) << device.toStdString();
+        m_terminals.push_back(std::move(terminal));
+    }
+    ComPortDevices devices() const { return ComPortDevices::linuxDevices(m_dir.path()); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<std::unique_ptr<PseudoTerminal>> m_terminals;
+};
+
+// How the login dialog is answered.
+struct LoginAnswer
+{
+    enum class Close { Ok, Cancel, Escape };
+    QString user;
+    QString password;
+    Close close = Close::Ok;
+};
+
+// Configurations of the test swb.ini and their sizes.
+inline const QByteArray testSwitchBoxes = "[Stack 4]\r\n"
+                                          "size=5\r\n"
+                                          "[Stack 3]\r\n"
+                                          "size=4\r\n"
+                                          "[Spare]\r\n"
+                                          "valves=V1\r\n"
+                                          "[Process 9]\r\n"
+                                          "size=0x0A\r\n";
+
+// A login whose hash takes the library's least work, so a check is quick:
+// user "sites", password "246810q".
+inline const QByteArray quickLogin =
+    "[Login]\r\n"
+    "User=sites\r\n"
+    "PasswordHash=$argon2id$v=19$m=8,t=1,p=1$tlC1wEL5mR0XpniJmBeAGQ$qOAMP6872tRpzfOksQAni0EZrB2lj+W4F0nXp9k1pT0\r\n";
+inline const LoginAnswer rightLogin{QStringLiteral("sites"), QStringLiteral("246810q")};
+
+class EditorFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        writeFile(QStringLiteral("swb.ini"), testSwitchBoxes);
+        writeFile(QStringLiteral("login.ini"), quickLogin);
+        ports.addPort(1);
+        ports.addPort(34);
+    }
+
+    QString filePath(const QString &name) const { return dir.filePath(name); }
+
+    void writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QByteArray readFile(const QString &name) const
+    {
+        QFile file(filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    EditorEnvironment environment() const
+    {
+        EditorEnvironment environment;
+        environment.setupFilePath = filePath(QStringLiteral("Key.ini"));
+        environment.switchBoxPath = filePath(QStringLiteral("swb.ini"));
+        environment.loginSettingsPath = filePath(QStringLiteral("login.ini"));
+        environment.portDevices = ports.devices();
+        environment.chooseFileToOpen = [this](QWidget *) { return chosenFile; };
+        environment.chooseFileToSave = [this](QWidget *) { return chosenFile; };
+        return environment;
+    }
+
+    // Answers the login dialog as soon as it shows, then creates the window.
+    std::unique_ptr<TFormRigsheet> openEditor(const LoginAnswer &answer = rightLogin)
+    {
+        answerLoginDialog(answer);
+        auto window = std::make_unique<TFormRigsheet>(environment());
+        EXPECT_TRUE(loginAnswered) << "the login dialog was never shown";
+        return window;
+    }
+
+    void answerLoginDialog(const LoginAnswer &answer)
+    {
+        auto *poll = new QTimer(qApp);
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, answer] {
+            auto *dialog = qobject_cast<TPasswordDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->deleteLater();
+            poll->stop();
+            loginAnswered = true;
+            QTest::keyClicks(dialog->userEdit(), answer.user);
+            QTest::keyClicks(dialog->passwordEdit(), answer.password);
+            switch (answer.close) {
+            case LoginAnswer::Close::Ok: QTest::keyClick(dialog->passwordEdit(), Qt::Key_Return); break;
+            case LoginAnswer::Close::Cancel: dialog->cancelButton()->click(); break;
+            case LoginAnswer::Close::Escape: QTest::keyClick(dialog->passwordEdit(), Qt::Key_Escape); break;
+            }
+        });
+        poll->start();
+    }
+
+    template <typename T>
+    static T *child(const QWidget *window, const char *name)
+    {
+        T *found = window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QStringList informationTexts() const
+    {
+        return messages.texts(common::RecordingMessageSink::Kind::Information);
+    }
+
+    QTemporaryDir dir;
+    DeviceFolder ports;
+    common::RecordingMessageSink messages;
+    std::optional<QString> chosenFile;
+    bool loginAnswered = false;
+};
+
+} // namespace rigsheet::test
