@@ -1,5 +1,7 @@
 #include "core/ChartViewModel.h"
 
+#include "core/DrawableRange.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,20 +36,22 @@ void ChartViewModel::refit()
 
 void ChartViewModel::refit(Axis axis)
 {
-    const std::optional<AxisRange> data = dataRange(axis);
-    if (!data)
-        return;
     AxisState &s = state(axis);
-    if (s.automaticMinimum && s.automaticMaximum && data->minimum == data->maximum) {
-        const AxisRange wide = rangeAroundValue(data->minimum, isHorizontal(axis));
-        s.minimum = wide.minimum;
-        s.maximum = wide.maximum;
-        return;
+    if (const std::optional<AxisRange> data = dataRange(axis)) {
+        if (s.automaticMinimum)
+            s.minimum = data->minimum;
+        if (s.automaticMaximum)
+            s.maximum = data->maximum;
     }
-    if (s.automaticMinimum)
-        s.minimum = data->minimum;
-    if (s.automaticMaximum)
-        s.maximum = data->maximum;
+    keepDrawable(axis);
+}
+
+void ChartViewModel::keepDrawable(Axis axis)
+{
+    AxisState &s = state(axis);
+    const AxisRange drawable = drawableRange({s.minimum, s.maximum}, isHorizontal(axis));
+    s.minimum = drawable.minimum;
+    s.maximum = drawable.maximum;
 }
 
 void ChartViewModel::setAutomatic(Axis axis, bool on)
@@ -106,6 +110,7 @@ void ChartViewModel::setFixedRange(Axis axis, double minimum, double maximum)
     s.automatic = false;
     s.automaticMinimum = false;
     s.automaticMaximum = false;
+    keepDrawable(axis);
 }
 
 AxisRanges ChartViewModel::zoomTargets(double percent) const

@@ -32,6 +32,12 @@ struct ScrollOffsets
 // minimum and maximum always read the range in effect. The vertical axes
 // (Left, Right) fit the signals, the horizontal ones (Bottom, Top) the times.
 // Without data an automatic end keeps its last value.
+//
+// Every range held is drawable (drawableRange): a zoom stops at the smallest
+// width an axis resolves, a zoom out or scroll at the largest values, and a
+// range without width opens about its value. What is held is what is drawn,
+// so mouse positions read on the drawn axes and scroll steps taken from the
+// held ranges agree.
 class ChartViewModel
 {
 public:
@@ -60,7 +66,8 @@ public:
     void setAutomatic(Axis axis, bool on);
     void setAutomaticMinimum(Axis axis, bool on);
     void setAutomaticMaximum(Axis axis, bool on);
-    // Flags unchanged (an automatic end is refitted at once, after the check).
+    // Flags unchanged (an automatic end is refitted at once, after the check;
+    // equal limits then open about their value, see drawableRange).
     // Throws AxisLimitError "Axis Maximum Value must be >= Minimum" /
     // "Axis Minimum Value must be <= Maximum" and changes nothing then.
     void setMaximum(Axis axis, double value);
@@ -120,6 +127,7 @@ private:
     void setAutomaticEnd(Axis axis, bool AxisState::*end, bool AxisState::*otherEnd, bool on);
     void refit();
     void refit(Axis axis);
+    void keepDrawable(Axis axis);
     std::optional<AxisRange> dataRange(Axis axis) const;
 
     std::array<AxisState, 4> m_axes;

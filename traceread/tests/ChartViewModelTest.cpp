@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 namespace {
 
 // Times of one day from noon, signals 0 to 10.
@@ -335,8 +338,92 @@ TEST(ChartViewModel, LimitsAreCheckedAgainstEachOtherAndRefusalsChangeNothing)
         EXPECT_STREQ(e.what(), "Axis Minimum Value must be <= Maximum");
     }
     EXPECT_EQ(model.range(Axis::Left), (AxisRange{0, 3}));
-    model.setMinimum(Axis::Left, 3);   // equal is accepted
-    EXPECT_EQ(model.range(Axis::Left), (AxisRange{3, 3}));
+    // Equal is accepted; a range without width cannot be drawn, so the axis
+    // opens about the value.
+    model.setMinimum(Axis::Left, 3);
+    EXPECT_LT(model.range(Axis::Left).minimum, 3.0);
+    EXPECT_GT(model.range(Axis::Left).maximum, 3.0);
+    EXPECT_DOUBLE_EQ(model.range(Axis::Left).minimum + model.range(Axis::Left).maximum, 6.0);
+}
+
+// What the plotting accepts as an axis range: ends in order and within
+// +-1e250, a width between 1e-280 and 1e250, and ends whose ratio is finite.
+bool plottable(const AxisRange &r)
+{
+    const double width = r.maximum - r.minimum;
+    return r.minimum > -1e250 && r.maximum < 1e250 && width > 1e-280 && width < 1e250
+        && !(r.minimum > 0 && std::isinf(r.maximum / r.minimum))
+        && !(r.maximum < 0 && std::isinf(r.minimum / r.maximum));
+}
+
+TEST(ChartViewModel, ZoomInStopsAtAWidthThatStillResolvesTheView)
+{
+    ChartViewModel model = modelWithData();
+    model.setZoomAnimation(false);
+    for (int i = 0; i < 300; ++i) {
+        const double before = model.range(Axis::Bottom).size();
+        model.zoomByPercent(ChartViewModel::kZoomInPercent);
+        ASSERT_LE(model.range(Axis::Bottom).size(), before) << i;
+    }
+    struct Case { Axis axis; double middle; };
+    for (const Case c : {Case{Axis::Bottom, 45001.0}, Case{Axis::Left, 5.0}, Case{Axis::Top, 45001.0}}) {
+        const AxisRange r = model.range(c.axis);
+        // Deep: below a millisecond on the time axes, yet 2000 pixels still
+        // get a value of their own each.
+        const double spacing = std::nextafter(c.middle, 1e300) - c.middle;
+        EXPECT_LT(r.size(), std::abs(c.middle) * 1e-9) << int(c.axis);
+        EXPECT_GE(r.size(), 2000 * spacing) << int(c.axis);
+        EXPECT_NEAR(r.minimum + r.maximum, 2 * c.middle, r.size()) << int(c.axis);
+    }
+}
+
+TEST(ChartViewModel, EveryRangeHeldIsOneTheAxesCanShow)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(ChartViewModel &)> act;
+    };
+    const Case cases[] = {
+        {"zoomed out 3000 times", [](ChartViewModel &m) { for (int i = 0; i < 3000; ++i) m.zoomByPercent(90); }},
+        {"scrolled by 1e300", [](ChartViewModel &m) { m.scroll(1e300, -1e300, false); }},
+        {"scrolled far, then zoomed out", [](ChartViewModel &m) {
+             m.scroll(9e248, 0, false);
+             for (int i = 0; i < 2000; ++i) m.zoomByPercent(90);
+         }},
+        {"limits of +-1e300 written", [](ChartViewModel &m) {
+             m.setAutomatic(Axis::Left, false);
+             m.setMaximum(Axis::Left, 1e300);
+             m.setMinimum(Axis::Left, -1e300);
+         }},
+        {"data at both ends of the value range", [](ChartViewModel &m) {
+             m.setDataExtents(DataExtents{-1e249, 1e249, -1e249, 1e249});
+         }},
+        {"data from nearly zero to very large", [](ChartViewModel &m) {
+             m.setDataExtents(DataExtents{1e-300, 1e249, 1e-70, 1e249});
+         }},
+        {"data from very large to nearly zero below it", [](ChartViewModel &m) {
+             m.setDataExtents(DataExtents{-1e249, -1e-300, -1e249, -1e-70});
+         }},
+    };
+    for (const Case &c : cases) {
+        ChartViewModel model = modelWithData();
+        model.setZoomAnimation(false);
+        c.act(model);
+        for (Axis axis : kAllAxes) {
+            const AxisRange r = model.range(axis);
+            EXPECT_TRUE(plottable(r)) << c.name << ", axis " << int(axis) << ": " << r.minimum << " to " << r.maximum;
+        }
+    }
+}
+
+TEST(ChartViewModel, AutomaticAxesStillHoldAllDataNearTheEndsOfTheValueRange)
+{
+    const ChartViewModel model = modelWithData({-1e249, 1e249, 1e-70, 1e249});
+    EXPECT_LE(model.range(Axis::Bottom).minimum, -1e249);
+    EXPECT_GE(model.range(Axis::Bottom).maximum, 1e249);
+    EXPECT_LE(model.range(Axis::Left).minimum, 1e-70);
+    EXPECT_GE(model.range(Axis::Left).maximum, 1e249);
 }
 
 TEST(ChartViewModel, LimitWrittenToAnAutomaticEndIsCheckedThenReplaced)

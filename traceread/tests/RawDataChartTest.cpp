@@ -399,13 +399,49 @@ TEST_F(RawDataChartTest, FixedAxisWithoutWidthIsShownOpenedAboutItsValue)
 {
     load(filesInOrder({0}));
     chart.model().setAutomatic(Axis::Left, false);
-    chart.model().setMinimum(Axis::Left, chart.model().axis(Axis::Left).maximum);
-    chart.redraw();
     const double value = chart.model().axis(Axis::Left).maximum;
-    EXPECT_EQ(chart.model().axis(Axis::Left).minimum, value);
-    EXPECT_LT(chart.yAxis->range().lower, value);
-    EXPECT_GT(chart.yAxis->range().upper, value);
+    chart.model().setMinimum(Axis::Left, value);
+    chart.redraw();
+    EXPECT_LT(chart.model().axis(Axis::Left).minimum, value);
+    EXPECT_GT(chart.model().axis(Axis::Left).maximum, value);
+    expectAxesShowTheModel();
     EXPECT_FALSE(chart.toPixmap().isNull());
+}
+
+TEST_F(RawDataChartTest, DeepZoomKeepsTheAxesOnTheModelAndARectangleStillZoomsIn)
+{
+    load(filesInOrder({0}));
+    chart.setZoomAnimation(false);
+    for (int i = 0; i < 100; ++i)
+        chart.zoomByPercent(ChartViewModel::kZoomInPercent);
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    expectAxesShowTheModel();
+    EXPECT_DOUBLE_EQ(chart.model().scrollOffsetsForTag(3).horizontal, chart.xAxis->range().size() / 100);
+
+    // As deep as it goes: a rectangle can only recentre the view on itself,
+    // never widen it.
+    const double widthBefore = chart.model().range(Axis::Bottom).size();
+    const QPoint from = plotArea().topLeft() + QPoint(100, 50);
+    const QPoint to = from + QPoint(200, 150);
+    const double rectangleMiddle = chart.xAxis->pixelToCoord((from.x() + to.x()) / 2.0);
+    drag(Qt::LeftButton, from, to);
+    const AxisRange after = chart.model().range(Axis::Bottom);
+    EXPECT_LE(after.size(), widthBefore * (1 + 1e-6));
+    EXPECT_NEAR(after.minimum + after.maximum, 2 * rectangleMiddle, after.size() * 0.01);
+    expectAxesShowTheModel();
+}
+
+TEST_F(RawDataChartTest, ValuesNearTheEndsOfTheValueRangeAreDrawnAsTheModelHoldsThem)
+{
+    load(RawSeries{{-1e249, 0.0, 1e249}, {1e-70, 1e248, 1e249}});
+    expectAxesShowTheModel();
+    EXPECT_GE(limePixels(plotArea()), plotArea().height() / 2);
+    chart.setZoomAnimation(false);
+    for (int i = 0; i < 2000; ++i)
+        chart.zoomByPercent(ChartViewModel::kZoomOutPercent);
+    expectAxesShowTheModel();
+    chart.scrollAxes(1e300, 1e300, false);
+    expectAxesShowTheModel();
 }
 
 // Where each colour of the foreground set shows on the chart.

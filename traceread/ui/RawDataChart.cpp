@@ -15,21 +15,6 @@ const QColor kZoomPenColor(255, 0, 128);
 const QColor kFocusBorderColor(0, 0, 0);
 constexpr int kWheelStepAngle = 120;
 
-// The model's range as QCustomPlot can show it: ends in order, and a range
-// without width (a fixed axis may be set to one) opened about its value.
-QCPRange displayRange(const AxisState &state, bool horizontal)
-{
-    double lower = state.minimum;
-    double upper = state.maximum;
-    if (lower > upper)
-        std::swap(lower, upper);
-    if (!(upper - lower > std::abs(lower) * 1e-13) || !QCPRange::validRange(lower, upper)) {
-        const AxisRange opened = rangeAroundValue(std::isfinite(lower) ? lower : 0.0, horizontal);
-        return {opened.minimum, opened.maximum};
-    }
-    return {lower, upper};
-}
-
 } // namespace
 
 RawDataChart::RawDataChart(QWidget *parent) : QCustomPlot(parent)
@@ -258,8 +243,10 @@ void RawDataChart::replotNow()
 
 void RawDataChart::applyRanges()
 {
-    for (Axis axis : kAllAxes)
-        plotAxis(axis)->setRange(displayRange(m_model.axis(axis), isHorizontal(axis)));
+    for (Axis axis : kAllAxes) {
+        const AxisRange range = m_model.range(axis);   // always one the axis can show
+        plotAxis(axis)->setRange(range.minimum, range.maximum);
+    }
 }
 
 void RawDataChart::applyTitle()
