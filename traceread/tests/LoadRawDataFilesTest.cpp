@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace {
 
@@ -244,6 +247,36 @@ TEST_F(LoadRawDataFiles, ExitDuringALoadEndsTheLoopOnceTheLoadHasReturned)
     EXPECT_TRUE(loadReturned);
     EXPECT_EQ(messageAtReturn, "Completed ");
     EXPECT_EQ(chart()->pointCount(), 9);
+}
+
+// A message that cannot be shown: the error leaves the load part-way.
+class FailingMessageSink final : public common::MessageSink
+{
+public:
+    FailingMessageSink() { common::setMessageSink(this); }
+    ~FailingMessageSink() override { common::setMessageSink(nullptr); }
+    void information(QWidget *, const QString &) override { throw std::runtime_error("no message box"); }
+    void error(QWidget *, const QString &, const QString &) override {}
+    void plain(QWidget *, const QString &, const QString &) override {}
+    void beep() override {}
+};
+
+TEST_F(LoadRawDataFiles, ALoadThatFailsPartWayStillLeavesTheWindowAsItWas)
+{
+    const QString bad = writeFile(QStringLiteral("bad.rec"), "45000.0 1,5\n");
+    {
+        const FailingMessageSink failing;
+        EXPECT_THROW(window->LoadRawDataFiles({bad}), std::runtime_error);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(window->rawDataList()->isEnabled());
+    EXPECT_TRUE(button("btnOpenRawData")->isEnabled());
+    EXPECT_TRUE(button("btnViewChart")->isEnabled());
+    // Zoom animates again: the next zoom draws its animation frames.
+    chart()->setSeries(series({45000.0, 45001.0}, {0.0, 1.0}));
+    QSignalSpy replots(chart(), &QCustomPlot::afterReplot);
+    button("btnZoomIn")->click();
+    EXPECT_GE(replots.count(), 4);   // five steps: four frames, then the target
 }
 
 TEST_F(LoadRawDataFiles, LoadUndoesAZoomSoTheNewDataFit)

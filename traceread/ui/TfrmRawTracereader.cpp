@@ -361,12 +361,13 @@ void TfrmRawTracereader::LoadRawDataFiles(const QStringList &paths)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_chart->setSeries(RawSeries{});
     setLoadControlsEnabled(false);
+    m_chart->prepareForLoad();
+    m_chart->setZoomAnimation(false);
     ScopeExit restorer([this] {
+        m_chart->setZoomAnimation(true);
         setLoadControlsEnabled(true);
         QApplication::restoreOverrideCursor();
     });
-    m_chart->prepareForLoad();
-    m_chart->setZoomAnimation(false);
 
     m_chart->setSeries(loadRawDataFiles(paths, *this));
 
