@@ -2,6 +2,7 @@
 
 // Readable gtest output for the Qt and set-up record types.
 
+#include "core/BoardCandidates.h"
 #include "core/SetupRecord.h"
 #include "core/SwitchBoxDefinitions.h"
 
@@ -57,6 +58,18 @@ inline void PrintTo(const SetupRecord &r, std::ostream *os)
         *os << ';';
     }
     *os << " o2=" << r.oxygenMonitorPort.toStdString();
+}
+
+inline void PrintTo(const BoardCandidates &c, std::ostream *os)
+{
+    *os << "types=";
+    ::PrintTo(c.types, os);
+    *os << " numbers=";
+    ::PrintTo(c.boardNumbers, os);
+    *os << " addresses=";
+    ::PrintTo(c.baseAddresses, os);
+    *os << " channels=";
+    ::PrintTo(c.channelCounts, os);
 }
 
 inline void PrintTo(const SwitchBoxSection &section, std::ostream *os)
