@@ -1,6 +1,7 @@
 #include "core/BoardSources.h"
 #include "core/NuDaqBoardScan.h"
 #include "core/SysfsPciWalker.h"
+#include "ListedDevices.h"
 #include "TestPrinters.h"
 
 #include "common/AppError.h"
@@ -16,28 +17,6 @@
 using namespace rigsheet;
 
 namespace {
-
-// Reports the given instances; at position `failAfter` it throws the error of
-// a value that is not a string instead.
-class ListedDevices final : public DeviceWalker
-{
-public:
-    explicit ListedDevices(QList<DeviceInstance> devices, int failAfter = -1)
-        : m_devices(std::move(devices)), m_failAfter(failAfter) {}
-
-    void walk(const std::function<void(const DeviceInstance &)> &visit) const override
-    {
-        for (int i = 0; i < m_devices.size(); ++i) {
-            if (i == m_failAfter)
-                throw common::AppError("Invalid data type for 'Service'");
-            visit(m_devices.at(i));
-        }
-    }
-
-private:
-    QList<DeviceInstance> m_devices;
-    int m_failAfter;
-};
 
 const DeviceInstance pci7256{"NUDAQ", "PCI7256", true};
 
