@@ -37,34 +37,42 @@ bool CbConfigReader::readFile(const QString &path)
     common::RegularFile file;
     if (file.open(path) != common::FileStatus::Ok || file.size() > maxFileBytes)
         return false;
-
-    QByteArray pending;
     char chunk[65536];
-    bool lastWasCr = false;
     for (;;) {
         const qint64 got = file.read(chunk, sizeof chunk);
         if (got < 0)
             return false;
         if (got == 0)
             break;
-        for (qint64 i = 0; i < got; ++i) {
-            const char c = chunk[i];
-            if (c == '\n' && lastWasCr) {
-                lastWasCr = false;   // the LF of a CR LF pair
-                continue;
-            }
-            lastWasCr = c == '\r';
-            if (c == '\r' || c == '\n') {
-                ReadCbConfig(QString::fromLatin1(pending));
-                pending.clear();
-            } else {
-                pending.append(c);
-            }
+        feed(QByteArrayView(chunk, got));
+    }
+    finish();
+    return true;
+}
+
+void CbConfigReader::feed(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        // The LF of a CR LF pair ends no second line.
+        const bool lfAfterCr = c == '\n' && m_afterCr;
+        m_afterCr = c == '\r';
+        if (lfAfterCr)
+            continue;
+        if (c == '\r' || c == '\n') {
+            ReadCbConfig(QString::fromLatin1(m_pendingLine));
+            m_pendingLine.clear();
+        } else {
+            m_pendingLine.append(c);
         }
     }
-    if (!pending.isEmpty())
-        ReadCbConfig(QString::fromLatin1(pending));
-    return true;
+}
+
+void CbConfigReader::finish()
+{
+    if (!m_pendingLine.isEmpty())
+        ReadCbConfig(QString::fromLatin1(m_pendingLine));
+    m_pendingLine.clear();
+    m_afterCr = false;
 }
 
 } // namespace rigsheet

@@ -2,6 +2,8 @@
 
 #include "core/BoardCandidates.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -40,9 +42,16 @@ public:
     // the lines read before a failure stay.
     bool readFile(const QString &path);
 
+    // The file's bytes in pieces of any size, then finish() for a last line
+    // without a line end. Pieces split anywhere read as the whole would.
+    void feed(QByteArrayView bytes);
+    void finish();
+
 private:
     BoardCandidates &m_candidates;
     int m_installedBoards = 0;
+    QByteArray m_pendingLine;
+    bool m_afterCr = false;
 };
 
 } // namespace rigsheet

@@ -1,3 +1,4 @@
+#include "CbConfigFuzzCheck.h"
 #include "SetupFileFuzzCheck.h"
 
 #include <QDir>
@@ -7,17 +8,27 @@
 
 namespace {
 
-// Every file the fuzzer kept stays checked on every test run.
-TEST(RigsheetFuzzCorpus, EveryCorpusFileHoldsTheRules)
+// Every file a fuzzer kept stays checked on every test run.
+void replayCorpus(const QString &folder, QString (*check)(const QByteArray &))
 {
-    const QDir corpus(QStringLiteral(RIGSHEET_FUZZ_CORPUS_DIR));
+    const QDir corpus(folder);
     const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
-    ASSERT_FALSE(files.isEmpty());
+    ASSERT_FALSE(files.isEmpty()) << folder.toStdString();
     for (const QString &name : files) {
         QFile file(corpus.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        EXPECT_EQ(rigsheet::checkSetupFileInput(file.readAll()).toStdString(), "") << name.toStdString();
+        EXPECT_EQ(check(file.readAll()).toStdString(), "") << name.toStdString();
     }
+}
+
+TEST(RigsheetFuzzCorpus, EveryCorpusFileHoldsTheRules)
+{
+    replayCorpus(QStringLiteral(RIGSHEET_FUZZ_CORPUS_DIR), rigsheet::checkSetupFileInput);
+}
+
+TEST(RigsheetFuzzCorpus, EveryCbConfigCorpusFileHoldsTheRules)
+{
+    replayCorpus(QStringLiteral(RIGSHEET_CB_FUZZ_CORPUS_DIR), rigsheet::checkCbConfigInput);
 }
 
 } // namespace
