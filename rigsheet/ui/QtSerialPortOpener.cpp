@@ -1,18 +1,57 @@
 #include "ui/QtSerialPortOpener.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QSerialPort>
 
+#include <optional>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace rigsheet {
+
+namespace {
+
+#ifndef Q_OS_WIN
+// Most numbers have no port behind them, or a device node without a UART.
+// Qt Serial Port takes and syncs a lock file before it even tries a device,
+// some milliseconds each, so a plain non-blocking open answers those first.
+std::optional<SerialOpenOutcome> quickAnswer(const QString &deviceName)
+{
+    const int fd = ::open(QFile::encodeName(deviceName).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        switch (errno) {
+        case EACCES:
+        case EPERM:
+        case EBUSY:
+            return SerialOpenOutcome::AccessDenied;
+        case ENOENT:
+        case ENOTDIR:
+            return SerialOpenOutcome::NoDevice;
+        default:
+            return SerialOpenOutcome::Failed;
+        }
+    }
+    const bool terminal = ::isatty(fd) == 1;
+    ::close(fd);
+    if (!terminal)
+        return SerialOpenOutcome::Failed;
+    return std::nullopt;
+}
+#endif
+
+} // namespace
 
 SerialOpenOutcome QtSerialPortOpener::tryOpen(const QString &deviceName) const
 {
 #ifndef Q_OS_WIN
-    // Most numbers have no device behind them: a look at the folder spares the
-    // lock file that every open attempt creates and removes.
-    if (!QFileInfo::exists(deviceName))
-        return SerialOpenOutcome::NoDevice;
+    if (const std::optional<SerialOpenOutcome> answer = quickAnswer(deviceName))
+        return *answer;
 #endif
+    // The port answers; Qt Serial Port then also sees a lock held by another program.
     QSerialPort port;
     port.setPortName(deviceName);
     if (port.open(QIODevice::ReadWrite)) {
