@@ -74,7 +74,7 @@ InstrumentPage::InstrumentPage(int number, const InstrumentPictures &pictures, C
 
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(10);
-    fields->setVerticalSpacing(9);
+    fields->setVerticalSpacing(14);
     const std::pair<const char *, QWidget *> rows[] = {
         {"Type", m_cbType},        {"Name", m_ebName},           {"Com Port", m_cbPort},
         {"Configuration :", m_cbConfig}, {"Comms Timeout (s)", m_ebTimeout}, {"Use DSR", m_cbDsr},

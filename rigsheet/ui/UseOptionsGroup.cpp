@@ -43,8 +43,8 @@ UseOptionsGroup::UseOptionsGroup(QWidget *parent)
     }
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(3);
+    layout->setContentsMargins(12, 8, 12, 10);
+    layout->setSpacing(1);
     for (const UseFlag flag : shownOrder) {
         if (flag != UseFlag::MBusVaporig) {
             layout->addWidget(box(flag));
