@@ -4,6 +4,7 @@
 // device folder, a temporary installation (swb.ini, Key.ini, login.ini) and a
 // hand on the login dialog that the window's creation shows.
 
+#include "TestLogin.h"
 #include "TestPrinters.h"
 #include "ui/EditorEnvironment.h"
 #include "ui/TFormRigsheet.h"
@@ -12,6 +13,7 @@
 #include "common/RecordingMessageSink.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -79,6 +81,16 @@ private:
     std::vector<std::unique_ptr<PseudoTerminal>> m_terminals;
 };
 
+// Chooses an entry as the operator does: Down and Up on the closed list.
+inline void chooseEntry(QComboBox *list, const QString &text)
+{
+    const int target = list->findText(text);
+    ASSERT_GE(target, 0) << text.toStdString();
+    for (int presses = 0; list->currentIndex() != target && presses < 64; ++presses)
+        QTest::keyClick(list, list->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(list->currentIndex(), target);
+}
+
 // How the login dialog is answered.
 struct LoginAnswer
 {
@@ -98,13 +110,7 @@ inline const QByteArray testSwitchBoxes = "[Stack 4]\r\n"
                                           "[Process 9]\r\n"
                                           "size=0x0A\r\n";
 
-// A login whose hash takes the library's least work, so a check is quick:
-// user "sites", password "246810q".
-inline const QByteArray quickLogin =
-    "[Login]\r\n"
-    "User=sites\r\n"
-    "PasswordHash=$argon2id$v=19$m=8,t=1,p=1$tlC1wEL5mR0XpniJmBeAGQ$qOAMP6872tRpzfOksQAni0EZrB2lj+W4F0nXp9k1pT0\r\n";
-inline const LoginAnswer rightLogin{QStringLiteral("sites"), QStringLiteral("246810q")};
+inline const LoginAnswer rightLogin{quickLoginUser, quickLoginPassword};
 
 class EditorFixture : public ::testing::Test
 {
@@ -175,6 +181,16 @@ protected:
         });
         poll->start();
     }
+
+    // Lets DetailsCheckTimer fire quickly, as a test cannot wait seconds.
+    static void quickenDetailsCheck(TFormRigsheet &window)
+    {
+        EXPECT_EQ(window.detailsCheckTimer()->interval(), 1000);
+        window.detailsCheckTimer()->setInterval(10);
+    }
+
+    // Waits long enough for several ticks of the quickened timer.
+    static void letTimerTick() { QTest::qWait(60); }
 
     template <typename T>
     static T *child(const QWidget *window, const char *name)

@@ -2,6 +2,10 @@
 
 #include "ui/BoardSetupGrid.h"
 #include "ui/ChannelSpinEdit.h"
+#include "ui/InstrumentPictures.h"
+#include "ui/RigsheetResources.h"
+#include "ui/SectionListBox.h"
+#include "ui/TfrmSwb.h"
 #include "ui/UseOptionsGroup.h"
 
 #include <QCheckBox>
@@ -156,6 +160,310 @@ TEST_F(RigsheetEditorWindow, BoardPageHasTheHeadingsAndAHiddenCountOfZero)
     auto *count = child<QLineEdit>(window.get(), "ebBoardCount");
     EXPECT_EQ(count->text(), "0");
     EXPECT_TRUE(count->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+// One instrument on port 34, Model-05, two channels of "Stack 4"; boards.
+const QByteArray keyFile = "[Use]\r\n"
+                           "Instrument1=1\r\n"
+                           "Instrument2=0\r\n"
+                           "ComputerBoards=1\r\n"
+                           "OxygenMonitor=1\r\n"
+                           "MBusVaporig=1\r\n"
+                           "[Instrument1]\r\n"
+                           "Type=Model-05\r\n"
+                           "Name=Stack Line A\r\n"
+                           "ComPort=34\r\n"
+                           "Channels=2\r\n"
+                           "TimeOut=5\r\n"
+                           "Configuration=Stack 4\r\n"
+                           "DSR=0\r\n"
+                           "[ComputerBoards]\r\n"
+                           "Board#0=0,QVO-RELAY24,500,24\r\n"
+                           "Board#1=1,PCI-7230,300,16\r\n"
+                           "[OxygenMonitor]\r\n"
+                           "ComPort=1\r\n"
+                           "[Vaporig]\r\n"
+                           "LowLevel=1\r\n";
+
+class RigsheetEditorPages : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        window = openEditor();
+    }
+
+    QComboBox *list(const char *name) const { return child<QComboBox>(window.get(), name); }
+    QLineEdit *edit(const char *name) const { return child<QLineEdit>(window.get(), name); }
+    QCheckBox *box(const char *name) const { return child<QCheckBox>(window.get(), name); }
+    ChannelSpinEdit *channels(const char *name) const { return child<ChannelSpinEdit>(window.get(), name); }
+    QImage picture(const char *name) const { return child<QLabel>(window.get(), name)->pixmap().toImage(); }
+
+    void fillPage1()
+    {
+        chooseEntry(list("cbType1"), "Model-02");
+        QTest::keyClicks(edit("ebName1"), "Line A");
+        chooseEntry(list("cbConfig1"), "Stack 4");
+    }
+
+    std::unique_ptr<TFormRigsheet> window;
+};
+
+TEST_F(RigsheetEditorPages, ChoosingATypeShowsItsPicture)
+{
+    const QSize size(254, 186);
+    auto drawing = [size](const char *name) { return rigsheetInstrumentDrawing(name, size).toImage(); };
+
+    chooseEntry(list("cbType1"), "Model-08");
+    EXPECT_EQ(picture("Image1").size(), size);
+    EXPECT_EQ(picture("Image1"), drawing("MODELPIC08"));
+    chooseEntry(list("cbType1"), "Model-09");   // shares the Model-08 picture
+    EXPECT_EQ(picture("Image1"), drawing("MODELPIC08"));
+    chooseEntry(list("cbType1"), "Model-14");
+    EXPECT_EQ(picture("Image1"), drawing("MODELPIC13"));
+    chooseEntry(list("cbType2"), "Model-01");
+    EXPECT_EQ(picture("Image2"), drawing("MODELPIC01"));
+    EXPECT_EQ(picture("Image1"), drawing("MODELPIC13"));
+}
+
+TEST_F(RigsheetEditorPages, TheThirteenPicturesTellTheTypesApart)
+{
+    const InstrumentPictures pictures = InstrumentPictures::load();
+    QList<QImage> seen;
+    for (int n = 1; n <= 13; ++n) {
+        const QImage image = pictures.picture(QStringLiteral("MODELPIC%1").arg(n, 2, 10, QLatin1Char('0'))).toImage();
+        EXPECT_EQ(image.size(), QSize(254, 186)) << n;
+        EXPECT_FALSE(seen.contains(image)) << n;
+        seen.append(image);
+    }
+}
+
+// A configuration's size bounds the channel count: 1 to size - 1.
+TEST_F(RigsheetEditorPages, ConfigurationLimitsTheChannelCount)
+{
+    ChannelSpinEdit *count = channels("ebChannels1");
+    chooseEntry(list("cbConfig1"), "Stack 4");   // size 5
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(count, Qt::Key_Up);
+    EXPECT_EQ(count->value(), "4");
+    chooseEntry(list("cbConfig1"), "Stack 3");   // size 4: 4 comes down to 3
+    EXPECT_EQ(count->value(), "3");
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(count, Qt::Key_Down);
+    EXPECT_EQ(count->value(), "1");
+    chooseEntry(list("cbConfig1"), "Process 9");   // size 0x0A
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(count, Qt::Key_Up);
+    EXPECT_EQ(count->value(), "9");
+    chooseEntry(list("cbConfig1"), "Spare");   // no size key: the count is 1, and stays
+    EXPECT_EQ(count->value(), "1");
+    QTest::keyClick(count, Qt::Key_Up);
+    EXPECT_EQ(count->value(), "1");
+    EXPECT_EQ(channels("ebChannels2")->value(), "1");   // the other page is untouched
+
+    // Nothing can be typed into the count.
+    chooseEntry(list("cbConfig1"), "Process 9");
+    QTest::keyClicks(count, "7");
+    QTest::keyClick(count, Qt::Key_Backspace);
+    EXPECT_EQ(count->value(), "1");
+}
+
+TEST_F(RigsheetEditorPages, TimeOutTakesDigitsOnlyAndIsNeverLeftEmpty)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit *timeOut = edit("ebTimeout1");
+    timeOut->setFocus();
+    timeOut->end(false);
+
+    QTest::keyClicks(timeOut, "2a-5 .");
+    EXPECT_EQ(timeOut->text(), "125");
+    EXPECT_EQ(messages.beeps(), 4);
+    QTest::keyClick(timeOut, Qt::Key_Backspace);
+    EXPECT_EQ(timeOut->text(), "12");
+
+    timeOut->clear();
+    QTest::keyClick(timeOut, Qt::Key_Tab);
+    EXPECT_FALSE(timeOut->hasFocus());
+    EXPECT_EQ(timeOut->text(), "1");
+    EXPECT_EQ(messages.beeps(), 4);
+}
+
+TEST_F(RigsheetEditorPages, UseBoxesFollowTheirPagesWithinATick)
+{
+    quickenDetailsCheck(*window);
+    EXPECT_TRUE(window->detailsCheckTimer()->isActive());
+
+    // Ticking Instrument 1 while its page lacks a name: message, then cleared.
+    fillPage1();
+    edit("ebName1")->clear();
+    letTimerTick();
+    QTest::mouseClick(box("cbInstrument1"), Qt::LeftButton);
+    EXPECT_EQ(informationTexts(), QStringList{"Please fill all fields in the relevant tab and try again"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box("cbInstrument1")->isChecked(); }, 2000));
+
+    // Filling in the name ticks it again; clearing it by hand is undone.
+    QTest::keyClicks(edit("ebName1"), "Line A");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box("cbInstrument1")->isChecked(); }, 2000));
+    QTest::mouseClick(box("cbInstrument1"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box("cbInstrument1")->isChecked(); }, 2000));
+    EXPECT_FALSE(box("cbInstrument2")->isChecked());
+    EXPECT_FALSE(box("cbBoards")->isChecked());
+
+    // The box of an empty page or of no boards cannot be ticked for long.
+    QTest::mouseClick(box("cbBoards"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box("cbBoards")->isChecked(); }, 2000));
+    EXPECT_EQ(informationTexts().size(), 2);
+}
+
+TEST_F(RigsheetEditorPages, LoadFillsThePagesWithoutMessagesAndRunsThePageSteps)
+{
+    quickenDetailsCheck(*window);
+    chooseEntry(list("cbType1"), "Model-12");
+    const QImage before = picture("Image1");
+    // Instrument 2 is ticked by the file, but its page is empty: no message.
+    writeFile("Key.ini", QByteArray(keyFile).replace("Instrument2=0", "Instrument2=1") + "[Instrument2]\r\n");
+    window->bbLoadClick();
+    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_TRUE(window->detailsCheckTimer()->isActive());
+    EXPECT_TRUE(box("cbInstrument2")->isChecked());
+    EXPECT_TRUE(box("cbLowVaporig")->isChecked());
+    EXPECT_TRUE(box("cbOxygenMon")->isChecked());
+    EXPECT_EQ(list("cbO2Port")->currentText(), "1");
+
+    EXPECT_EQ(list("cbType1")->currentText(), "Model-05");
+    EXPECT_EQ(edit("ebName1")->text(), "Stack Line A");
+    EXPECT_EQ(list("cbPort1")->currentText(), "34");
+    EXPECT_EQ(edit("ebTimeout1")->text(), "5");
+    EXPECT_EQ(list("cbDSR1")->currentText(), "No");
+    EXPECT_NE(picture("Image1"), before);
+    // The configuration step ran: the count now stops at 4.
+    ChannelSpinEdit *count = channels("ebChannels1");
+    EXPECT_EQ(count->value(), "2");
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(count, Qt::Key_Up);
+    EXPECT_EQ(count->value(), "4");
+
+    // Instrument 2 from a section without keys: defaults, and "0" channels stays "0".
+    EXPECT_EQ(list("cbType2")->currentIndex(), -1);
+    EXPECT_EQ(list("cbPort2")->currentText(), "1");
+    EXPECT_EQ(channels("ebChannels2")->value(), "0");
+    EXPECT_EQ(edit("ebTimeout2")->text(), "1");
+    EXPECT_EQ(list("cbDSR2")->currentText(), "No");
+    EXPECT_TRUE(picture("Image2").isNull());
+
+    auto *grid = child<BoardSetupGrid>(window.get(), "sgBoardSetup");
+    EXPECT_EQ(grid->item(1, 1)->text(), "PCI-7230");
+    EXPECT_EQ(edit("ebBoardCount")->text(), "2");
+
+    // The timer then clears Instrument 2, whose page is incomplete.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box("cbInstrument2")->isChecked(); }, 2000));
+    EXPECT_TRUE(box("cbInstrument1")->isChecked());
+    EXPECT_TRUE(box("cbBoards")->isChecked());
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(RigsheetEditorPages, TypeMissingFromTheListKeepsThePictureShown)
+{
+    chooseEntry(list("cbType1"), "Model-03");
+    const QImage shown = picture("Image1");
+    writeFile("Key.ini", QByteArray(keyFile).replace("Type=Model-05", "Type=Model-99"));
+    window->bbLoadClick();
+    EXPECT_EQ(list("cbType1")->currentIndex(), -1);
+    EXPECT_EQ(picture("Image1"), shown);
+}
+
+TEST_F(RigsheetEditorPages, LoadOfAMissingFileChangesNothingButTheFlag)
+{
+    quickenDetailsCheck(*window);
+    fillPage1();
+    window->detailsCheckTimer()->stop();
+    window->bbLoadClick();
+    EXPECT_EQ(informationTexts(), QStringList{"The Key file does not exists"});
+    EXPECT_FALSE(window->session().fileFound());
+    EXPECT_FALSE(window->detailsCheckTimer()->isActive());   // the timer keeps its state
+    EXPECT_EQ(edit("ebName1")->text(), "Line A");
+}
+
+TEST_F(RigsheetEditorPages, ClosingTheWindowStopsTheTimer)
+{
+    window->show();
+    EXPECT_TRUE(window->detailsCheckTimer()->isActive());
+    QTest::mouseClick(child<QToolButton>(window.get(), "tbtnExit"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->detailsCheckTimer()->isActive());
+}
+
+TEST_F(RigsheetEditorPages, AddBoardShowsTheBoardsPage)
+{
+    window->bbAddBoardClick();
+    EXPECT_EQ(child<QTabWidget>(window.get(), "pctInstrument")->currentWidget()->objectName(), "tshBoards");
+}
+
+TEST_F(RigsheetEditorPages, ViewSwShowsTheDefinitionsOfTheInstallation)
+{
+    QString shownTitle;
+    int headings = 0;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto *viewer = qobject_cast<TfrmSwb *>(QApplication::activeModalWidget());
+        ASSERT_NE(viewer, nullptr);
+        shownTitle = viewer->windowTitle();
+        headings = viewer->sectionList()->topLevelItemCount();
+        viewer->close();
+    });
+    window->tbtnViewSWClick();
+    EXPECT_EQ(shownTitle, "swb");
+    EXPECT_EQ(headings, 4);
+}
+
+// A file that Save wrote, loaded, two site details changed, saved again:
+// the file differs only in those two values.
+TEST_F(RigsheetEditorPages, RoundTripChangesOnlyWhatWasEdited)
+{
+    writeFile("Key.ini", keyFile);
+    window->bbLoadClick();
+    window->bbSaveClick();
+    const QByteArray saved = readFile("Key.ini");
+    ASSERT_FALSE(saved.isEmpty());
+
+    const auto second = openEditor();
+    second->bbLoadClick();
+    QLineEdit *name = child<QLineEdit>(second.get(), "ebName1");
+    QLineEdit *timeOut = child<QLineEdit>(second.get(), "ebTimeout1");
+    name->selectAll();
+    QTest::keyClicks(name, "Stack Line B");
+    timeOut->selectAll();
+    QTest::keyClicks(timeOut, "30");
+    second->bbSaveClick();
+    EXPECT_TRUE(messages.messages().isEmpty());
+
+    const QList<QByteArray> before = saved.split('\n');
+    const QList<QByteArray> after = readFile("Key.ini").split('\n');
+    ASSERT_EQ(before.size(), after.size());
+    QList<QByteArray> changed;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i])
+            changed.append(after[i].trimmed());
+    }
+    EXPECT_EQ(changed, QList<QByteArray>({"Name=Stack Line B", "TimeOut=30"}));
+}
+
+TEST_F(RigsheetEditorPages, SaveOtherWritesTheChosenFileAndKeepsIt)
+{
+    quickenDetailsCheck(*window);
+    fillPage1();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box("cbInstrument1")->isChecked(); }, 2000));
+    chosenFile = filePath("Site.ini");
+    window->tbtnSaveOtherClick();
+    EXPECT_TRUE(QFile::exists(filePath("Site.ini")));
+    EXPECT_EQ(window->session().path(), filePath("Site.ini"));
+    EXPECT_FALSE(QFile::exists(filePath("Key.ini")));
 }
 
 } // namespace

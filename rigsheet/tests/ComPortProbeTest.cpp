@@ -1,0 +1,155 @@
+#include "EditorTestSupport.h"
+
+#include "core/ComPortProbe.h"
+#include "ui/QtSerialPortOpener.h"
+
+#include <QHash>
+#include <QProcess>
+
+#include <sys/stat.h>
+
+using namespace rigsheet;
+using namespace rigsheet::test;
+
+namespace {
+
+TEST(RigsheetComPortDevices, PortNumbersMapToDevices)
+{
+    const ComPortDevices onLinux = ComPortDevices::linuxDevices("/dev");
+    const std::pair<int, const char *> linuxCases[] = {
+        {1, "/dev/ttyS0"},    {32, "/dev/ttyS31"},  {33, "/dev/ttyUSB0"}, {64, "/dev/ttyUSB31"},
+        {65, "/dev/ttyACM0"}, {96, "/dev/ttyACM31"}, {97, ""},            {256, ""},
+        {0, ""},              {257, ""},             {-1, ""},
+    };
+    for (const auto &[port, device] : linuxCases)
+        EXPECT_EQ(onLinux.deviceFor(port), device) << "port " << port;
+
+    EXPECT_EQ(ComPortDevices::linuxDevices("/tmp/x").deviceFor(34), "/tmp/x/ttyUSB1");
+
+    const ComPortDevices windows = ComPortDevices::windows();
+    EXPECT_EQ(windows.deviceFor(1), "COM1");
+    EXPECT_EQ(windows.deviceFor(256), "COM256");
+    EXPECT_EQ(windows.deviceFor(257), "");
+}
+
+// Answers from a table; records what was asked.
+class TableOpener final : public SerialPortOpener
+{
+public:
+    SerialOpenOutcome tryOpen(const QString &device) const override
+    {
+        asked.append(device);
+        return outcomes.value(device, SerialOpenOutcome::NoDevice);
+    }
+    QHash<QString, SerialOpenOutcome> outcomes;
+    mutable QStringList asked;
+};
+
+TEST(RigsheetComPortProbe, OpenedOrRefusedPortsArePresentOthersAbsent)
+{
+    TableOpener opener;
+    opener.outcomes = {{"COM2", SerialOpenOutcome::Opened},
+                       {"COM3", SerialOpenOutcome::AccessDenied},
+                       {"COM4", SerialOpenOutcome::Failed},
+                       {"COM5", SerialOpenOutcome::NoDevice},
+                       {"COM200", SerialOpenOutcome::Opened},
+                       {"COM256", SerialOpenOutcome::AccessDenied}};
+    const ComPortProbe probe(opener, ComPortDevices::windows());
+    EXPECT_EQ(probe.presentPorts(), QList<int>({2, 3, 200, 256}));
+    EXPECT_EQ(opener.asked.size(), 256);
+}
+
+TEST(RigsheetComPortProbe, NumbersWithoutADeviceAreNeverOpened)
+{
+    TableOpener opener;
+    const ComPortProbe probe(opener, ComPortDevices::linuxDevices("/nowhere"));
+    EXPECT_TRUE(probe.presentPorts().isEmpty());
+    EXPECT_EQ(opener.asked.size(), 96);
+    EXPECT_EQ(opener.asked.last(), "/nowhere/ttyACM31");
+}
+
+class RigsheetSerialPorts : public ::testing::Test
+{
+protected:
+    // Root opens a device whatever its mode and however another program holds
+    // it, so under root the case runs once more as an ordinary user. Returns
+    // false when that is not possible here.
+    static bool runAgainAsOrdinaryUser()
+    {
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess again;
+        again.setProcessChannelMode(QProcess::MergedChannels);
+        again.start(QStringLiteral("runuser"),
+                    {"-u", "nobody", "--", QCoreApplication::applicationFilePath(),
+                     QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+        if (!again.waitForStarted(5000))
+            return false;
+        EXPECT_TRUE(again.waitForFinished(30000));
+        const QByteArray output = again.readAll();
+        // The user may not be allowed to run this program from where it lies.
+        if (output.contains("failed to execute"))
+            return false;
+        EXPECT_EQ(again.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return true;
+    }
+
+    QtSerialPortOpener opener;
+    DeviceFolder folder;
+};
+
+TEST_F(RigsheetSerialPorts, PseudoTerminalsArePresentMissingDevicesAbsent)
+{
+    folder.addPort(1);
+    folder.addPort(66);
+    // A link to nothing, a plain file and a folder stand where ports could be.
+    ASSERT_TRUE(QFile::link(folder.path() + "/nothing", folder.devices().deviceFor(2)));
+    QFile plain(folder.devices().deviceFor(3));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(QDir(folder.path()).mkdir("ttyS3"));
+
+    EXPECT_EQ(opener.tryOpen(folder.devices().deviceFor(1)), SerialOpenOutcome::Opened);
+    EXPECT_EQ(opener.tryOpen(folder.devices().deviceFor(2)), SerialOpenOutcome::NoDevice);
+    const ComPortProbe probe(opener, folder.devices());
+    EXPECT_EQ(probe.presentPorts(), QList<int>({1, 66}));
+}
+
+TEST_F(RigsheetSerialPorts, PortHeldByAnotherProgramIsStillPresent)
+{
+    folder.addPort(1);
+    const QString device = folder.devices().deviceFor(1);
+    QProcess holder;
+    holder.start(QStringLiteral(RIGSHEET_PORT_HOLDER), {device});
+    ASSERT_TRUE(holder.waitForStarted(5000));
+    ASSERT_TRUE(holder.waitForReadyRead(5000)) << holder.readAllStandardError().toStdString();
+    ASSERT_EQ(holder.readLine().trimmed(), "held");
+
+    EXPECT_EQ(opener.tryOpen(device), SerialOpenOutcome::AccessDenied);
+    EXPECT_TRUE(ComPortProbe(opener, folder.devices()).isPresent(1));
+
+    holder.closeWriteChannel();
+    EXPECT_TRUE(holder.waitForFinished(5000));
+    EXPECT_EQ(opener.tryOpen(device), SerialOpenOutcome::Opened);
+
+    // Root got past the exclusive open and met the holder's lock file; an
+    // ordinary user is turned away at the device itself.
+    if (geteuid() == 0 && !runAgainAsOrdinaryUser())
+        GTEST_SKIP() << "no ordinary user to try the exclusive open with";
+}
+
+TEST_F(RigsheetSerialPorts, PortWithoutAccessRightsIsPresent)
+{
+    if (geteuid() == 0) {
+        if (!runAgainAsOrdinaryUser())
+            GTEST_SKIP() << "root opens a device whatever its mode";
+        return;
+    }
+    folder.addPort(1);
+    const QString device = folder.devices().deviceFor(1);
+    ASSERT_EQ(chmod(QFile::symLinkTarget(device).toLocal8Bit().constData(), 0), 0);
+    EXPECT_EQ(opener.tryOpen(device), SerialOpenOutcome::AccessDenied);
+    EXPECT_TRUE(ComPortProbe(opener, folder.devices()).isPresent(1));
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include "EditorTestSupport.h"
+
+#include "ui/BoardSetupGrid.h"
+#include "ui/ChannelSpinEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace rigsheet;
+using namespace rigsheet::test;
+
+namespace {
+
+// Instrument 1 in use, Instrument 2 not; boards; OPC server and Modbus
+// Vaporig with low level; no oxygen monitor.
+const QByteArray siteFile = "[Use]\r\n"
+                            "Instrument1=1\r\n"
+                            "Instrument2=0\r\n"
+                            "ComputerBoards=1\r\n"
+                            "OPC Server=1\r\n"
+                            "MBusVaporig=1\r\n"
+                            "[Instrument1]\r\n"
+                            "Type=Model-09\r\n"
+                            "Name=Stack Line A\r\n"
+                            "ComPort=1\r\n"
+                            "Channels=3\r\n"
+                            "TimeOut=5\r\n"
+                            "Configuration=Stack 4\r\n"
+                            "DSR=1\r\n"
+                            "[ComputerBoards]\r\n"
+                            "Board#0=0,QVO-RELAY24,500,24\r\n"
+                            "[Vaporig]\r\n"
+                            "LowLevel=1\r\n";
+
+class RigsheetRestrictedMode : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        writeFile("Key.ini", siteFile);
+    }
+
+    static QWidget *toolButton(const TFormRigsheet &window, const char *name)
+    {
+        return child<QToolButton>(&window, name);
+    }
+};
+
+TEST_F(RigsheetRestrictedMode, OnlyTheRightPairOpensTheFullEditor)
+{
+    using Close = LoginAnswer::Close;
+    const std::pair<LoginAnswer, bool> cases[] = {
+        {{"sites", "246810q", Close::Ok}, false},
+        {{"Sites", "246810q", Close::Ok}, true},   // user name with another case
+        {{"sites", "246810Q", Close::Ok}, true},
+        {{"sites", "", Close::Ok}, true},
+        {{"", "", Close::Ok}, true},
+        {{"sites", "246810q", Close::Escape}, true},
+        {{"sites", "246810q", Close::Cancel}, true},
+    };
+    for (const auto &[answer, restricted] : cases) {
+        SCOPED_TRACE(answer.user.toStdString() + " / " + answer.password.toStdString());
+        loginAnswered = false;
+        const auto window = openEditor(answer);
+        window->show();
+        EXPECT_EQ(window->restricted(), restricted);
+        EXPECT_EQ(toolButton(*window, "tbtnLoad")->isVisible(), !restricted);
+        // Full mode loads nothing; restricted mode loads the set-up file.
+        EXPECT_EQ(child<QLineEdit>(window.get(), "ebName1")->text(), restricted ? "Stack Line A" : "");
+    }
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(RigsheetRestrictedMode, WithoutTheLoginFileNoPairOpensTheFullEditor)
+{
+    QFile::remove(filePath("login.ini"));
+    EXPECT_TRUE(openEditor(rightLogin)->restricted());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("login.ini"));
+    EXPECT_TRUE(openEditor(rightLogin)->restricted());
+}
+
+TEST_F(RigsheetRestrictedMode, LoginSetByTheToolOpensTheFullEditor)
+{
+    QFile::remove(filePath("login.ini"));
+    QProcess tool;
+    tool.start(QStringLiteral(RIGSHEET_PASSWD_TOOL),
+               {"--cost", "interactive", "--file", filePath("login.ini"), "engineer"});
+    ASSERT_TRUE(tool.waitForStarted(5000));
+    tool.write("3.14 mercury\n");
+    tool.closeWriteChannel();
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+    EXPECT_FALSE(openEditor({"engineer", "3.14 mercury"})->restricted());
+    EXPECT_TRUE(openEditor({"engineer", "3.14 Mercury"})->restricted());
+}
+
+TEST_F(RigsheetRestrictedMode, ShowsOnlyWhatTheFileUsesAndFixesTheEquipment)
+{
+    const auto window = openEditor({"sites", "wrong"});
+    ASSERT_TRUE(window->restricted());
+    window->show();
+    EXPECT_FALSE(window->detailsCheckTimer()->isActive());
+
+    EXPECT_TRUE(toolButton(*window, "tbtnLoad")->isHidden());
+    EXPECT_TRUE(toolButton(*window, "tbtnAddBoard")->isHidden());
+    for (const char *name : {"tbtnExit", "tbtnSave", "tbtnViewSW", "tbtnLoadOther", "tbtnSaveOther"})
+        EXPECT_TRUE(toolButton(*window, name)->isVisible()) << name;
+
+    // The group shows the ticked options only, none of them can be changed.
+    QStringList shown;
+    for (QCheckBox *box : window->findChildren<QCheckBox *>()) {
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+        if (box->isVisible())
+            shown.append(box->objectName());
+    }
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"cbBoards", "cbInstrument1", "cbLowVaporig", "cbMbusVaporig", "cbOpcServer"}));
+    EXPECT_FALSE(child<QComboBox>(window.get(), "cbO2Port")->isVisible());
+    EXPECT_FALSE(child<QLabel>(window.get(), "Label3")->isVisible());
+
+    auto *tabs = child<QTabWidget>(window.get(), "pctInstrument");
+    EXPECT_TRUE(tabs->isTabVisible(0));
+    EXPECT_FALSE(tabs->isTabVisible(1));
+    EXPECT_TRUE(tabs->isTabVisible(2));
+
+    // Page 1: type, channels, DSR and configuration fixed; the site details open.
+    for (const char *name : {"cbType1", "ebChannels1", "cbDSR1", "cbConfig1"})
+        EXPECT_FALSE(child<QWidget>(window.get(), name)->isEnabled()) << name;
+    for (const char *name : {"ebName1", "cbPort1", "ebTimeout1"})
+        EXPECT_TRUE(child<QWidget>(window.get(), name)->isEnabled()) << name;
+    // Page 2 is not in use and keeps its controls as they were.
+    EXPECT_TRUE(child<QWidget>(window.get(), "cbType2")->isEnabled());
+
+    auto *grid = child<BoardSetupGrid>(window.get(), "sgBoardSetup");
+    EXPECT_TRUE(grid->cellEditing());
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_NE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(RigsheetRestrictedMode, OxygenMonitorInUseKeepsItsPort)
+{
+    writeFile("Key.ini", siteFile + "[OxygenMonitor]\r\nComPort=34\r\n");
+    QByteArray file = readFile("Key.ini");
+    writeFile("Key.ini", file.replace("[Use]\r\n", "[Use]\r\nOxygenMonitor=1\r\n"));
+    const auto window = openEditor({});
+    window->show();
+    auto *port = child<QComboBox>(window.get(), "cbO2Port");
+    EXPECT_TRUE(port->isVisible());
+    EXPECT_TRUE(port->isEnabled());
+    EXPECT_EQ(port->currentText(), "34");
+    EXPECT_TRUE(child<QCheckBox>(window.get(), "cbOxygenMon")->isVisible());
+}
+
+TEST_F(RigsheetRestrictedMode, SiteDetailsCanBeChangedAndSaved)
+{
+    const auto window = openEditor({});
+    window->show();
+    quickenDetailsCheck(*window);
+    QLineEdit *name = child<QLineEdit>(window.get(), "ebName1");
+    QLineEdit *timeOut = child<QLineEdit>(window.get(), "ebTimeout1");
+    name->clear();   // an emptied name leaves the box ticked: the check does not run
+    chooseEntry(child<QComboBox>(window.get(), "cbPort1"), "34");
+    timeOut->selectAll();
+    QTest::keyClicks(timeOut, "12");
+    auto *grid = child<BoardSetupGrid>(window.get(), "sgBoardSetup");
+    grid->item(0, 2)->setText("300");
+    letTimerTick();
+    EXPECT_TRUE(child<QCheckBox>(window.get(), "cbInstrument1")->isChecked());
+
+    QTest::mouseClick(toolButton(*window, "tbtnSave"), Qt::LeftButton);
+    EXPECT_TRUE(messages.messages().isEmpty());
+    const QByteArray saved = readFile("Key.ini");
+    for (const char *line : {"[Instrument1]\r\nType=Model-09\r\nName=\r\nComPort=34\r\nChannels=3\r\nTimeOut=12\r\n"
+                             "Configuration=Stack 4\r\nDSR=1\r\n",
+                             "Board#0=0,QVO-RELAY24,300,24\r\n", "[Vaporig]\r\nLowLevel=1\r\n", "OPC Server=1\r\n"})
+        EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
+    EXPECT_FALSE(saved.contains("[Instrument2]"));
+}
+
+TEST_F(RigsheetRestrictedMode, StartWithoutTheSetupFileEndsTheProgram)
+{
+    QFile::remove(filePath("Key.ini"));
+    const auto restricted = openEditor({});
+    EXPECT_EQ(informationTexts(), QStringList{"The Key file does not exists"});
+    EXPECT_TRUE(restricted->programEnded());
+    EXPECT_FALSE(restricted->isVisible());
+
+    // The same start with the right pair opens the empty editor.
+    messages.clear();
+    const auto full = openEditor(rightLogin);
+    EXPECT_FALSE(full->programEnded());
+    EXPECT_FALSE(full->restricted());
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(RigsheetRestrictedMode, LoadOtherRestartsTheCheckButKeepsTheRestrictions)
+{
+    const auto window = openEditor({});
+    window->show();
+    quickenDetailsCheck(*window);
+    QByteArray other = siteFile;
+    writeFile("Other.ini", other.replace("Instrument2=0", "Instrument2=1")
+                               + "[Instrument2]\r\nType=Model-01\r\nName=Process\r\nComPort=34\r\nChannels=1\r\n"
+                                 "TimeOut=2\r\nConfiguration=Stack 3\r\nDSR=1\r\n");
+    chosenFile = filePath("Other.ini");
+    QTest::mouseClick(toolButton(*window, "tbtnLoadOther"), Qt::LeftButton);
+    EXPECT_TRUE(window->detailsCheckTimer()->isActive());
+    EXPECT_EQ(child<QLineEdit>(window.get(), "ebName2")->text(), "Process");
+    // The tab and box of Instrument 2 stay hidden, as set at start.
+    EXPECT_FALSE(child<QTabWidget>(window.get(), "pctInstrument")->isTabVisible(1));
+    EXPECT_FALSE(child<QCheckBox>(window.get(), "cbInstrument2")->isVisible());
+
+    // From now on the boxes follow their pages again.
+    child<QLineEdit>(window.get(), "ebName1")->clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !child<QCheckBox>(window.get(), "cbInstrument1")->isChecked(); },
+                                2000));
+}
+
+} // namespace
