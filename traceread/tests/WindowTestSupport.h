@@ -2,6 +2,7 @@
 
 #include "common/RecordingMessageSink.h"
 #include "ui/RawDataChart.h"
+#include "ui/RawDataFileList.h"
 #include "ui/RawDataStatusBar.h"
 #include "ui/TfrmRawTracereader.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,22 @@ protected:
 
     void TearDown() override { window.reset(); }
 
-    QString writeFile(const QString &name, const QByteArray &content)
+    // Writes a file into the folder; a valid lastWrite becomes its date.
+    QString writeFile(const QString &name, const QByteArray &content, const QDateTime &lastWrite = {})
     {
         const QString path = folder.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
+        file.flush();
+        if (lastWrite.isValid()) {
+            EXPECT_TRUE(file.setFileTime(lastWrite, QFileDevice::FileModificationTime));
+        }
         return path;
     }
+
+    // A new window that lists the folder.
+    void reopenOnFolder() { window = std::make_unique<TfrmRawTracereader>(folder.path()); }
 
     // n lines "time<TAB>signal", times from start in steps of one minute.
     static QByteArray recLines(int n, double start, double signalBase)

@@ -3,12 +3,14 @@
 #include "common/ErrorHandler.h"
 #include "common/OperatorMessages.h"
 #include "ui/RawDataChart.h"
+#include "ui/RawDataFileList.h"
 #include "ui/RawDataOpenDialog.h"
 #include "ui/RawDataStatusBar.h"
 #include "ui/TracereadIcons.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -18,13 +20,9 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kListMinimumWidth = 125;
-constexpr int kListMaximumWidth = 265;
 
 constexpr double kZoomInPercent = 110.0;
 constexpr double kZoomOutPercent = 90.0;
@@ -63,8 +61,9 @@ private:
 
 } // namespace
 
-TfrmRawTracereader::TfrmRawTracereader(QWidget *parent)
+TfrmRawTracereader::TfrmRawTracereader(const QString &rawDataFolder, QWidget *parent)
     : QMainWindow(parent),
+      m_rawDataFolder(rawDataFolder),
       m_openDialog(&RawDataOpenDialog::run)
 {
     setObjectName(QStringLiteral("TfrmRawTracereader"));
@@ -89,6 +88,8 @@ TfrmRawTracereader::~TfrmRawTracereader() = default;
 
 void TfrmRawTracereader::FormCreate()
 {
+    m_lvRawData->FillRawDataList(false, m_rawDataFolder);
+    m_lvRawData->initialSort();
     m_checkLimits = false;
     // First in the tab order: when the window becomes active it passes the
     // focus on to the chart.
@@ -216,22 +217,7 @@ void TfrmRawTracereader::createCentralArea()
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(4);
 
-    m_lvRawData = new QTreeWidget(m_splitter);
-    m_lvRawData->setObjectName(QStringLiteral("lvRawData"));
-    m_lvRawData->setMinimumWidth(kListMinimumWidth);
-    m_lvRawData->setMaximumWidth(kListMaximumWidth);
-    m_lvRawData->setColumnCount(2);
-    m_lvRawData->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Date")});
-    m_lvRawData->headerItem()->setIcon(1, tracereadIcon(TracereadImage::SortDescending));
-    m_lvRawData->setColumnWidth(0, 125);
-    m_lvRawData->setColumnWidth(1, 120);
-    m_lvRawData->setRootIsDecorated(false);
-    m_lvRawData->setUniformRowHeights(true);
-    m_lvRawData->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lvRawData->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lvRawData->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lvRawData->setToolTip(QStringLiteral("Click column to sort by name or date"));
-    m_lvRawData->header()->setSectionsMovable(false);
+    m_lvRawData = new RawDataFileList(m_splitter);
 
     // The chart fills its panel; the two focus buttons sit behind it, never seen.
     auto *chartPanel = new QWidget(m_splitter);
@@ -255,7 +241,7 @@ void TfrmRawTracereader::createCentralArea()
     m_splitter->addWidget(chartPanel);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({kListMaximumWidth, 800});
+    m_splitter->setSizes({m_lvRawData->maximumWidth(), 800});
     setCentralWidget(m_splitter);
 
     setTabOrder(m_btnRawDataChart, m_chart);
@@ -299,6 +285,8 @@ void TfrmRawTracereader::connectHandlers()
     connect(m_chart, &RawDataChart::zoomInKeyPressed, this, guard([this] { btnZoomInClick(); }));
     connect(m_chart, &RawDataChart::zoomOutKeyPressed, this, guard([this] { btnZoomOutClick(); }));
     connect(m_chart, &RawDataChart::clicked, this, guard([this] { RawDataChartClick(); }));
+    connect(m_lvRawData->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { common::guarded([this, column] { lvRawDataColumnClick(column); }); });
 
     m_btnRawDataChart->installEventFilter(this);
     m_loseFocus->installEventFilter(this);
@@ -330,7 +318,7 @@ bool TfrmRawTracereader::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-QString TfrmRawTracereader::rawDataFolder()
+QString TfrmRawTracereader::defaultRawDataFolder()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("RawData"));
 }
@@ -399,13 +387,29 @@ void TfrmRawTracereader::progressChanged(int percent)
 
 void TfrmRawTracereader::btnOpenRawDataClick()
 {
-    const QStringList files = m_openDialog(this, rawDataFolder());
+    const QStringList files = m_openDialog(this, m_rawDataFolder);
     if (!files.isEmpty())
         LoadRawDataFiles(files);
 }
 
 void TfrmRawTracereader::btnRefreshListClick()
 {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QList<QWidget *> controls{m_btnRefreshList, m_lvRawData, m_btnOpenRawData, m_btnViewChart};
+    for (QWidget *control : controls)
+        control->setEnabled(false);
+    ScopeExit restorer([&controls] {
+        QApplication::restoreOverrideCursor();
+        for (QWidget *control : controls)
+            control->setEnabled(true);
+    });
+    m_lvRawData->FillRawDataList(true, m_rawDataFolder);
+    m_lvRawData->initialSort();
+}
+
+void TfrmRawTracereader::lvRawDataColumnClick(int column)
+{
+    m_lvRawData->columnClick(column);
 }
 
 void TfrmRawTracereader::btnPrintRawDataClick()
@@ -414,6 +418,22 @@ void TfrmRawTracereader::btnPrintRawDataClick()
 
 void TfrmRawTracereader::btnViewChartClick()
 {
+    QStringList paths;
+    for (const QString &name : m_lvRawData->selectedFileNames())
+        paths << QDir(m_rawDataFolder).filePath(name);
+    loadTimed(paths);
+}
+
+void TfrmRawTracereader::loadTimed(const QStringList &paths)
+{
+    // The time includes any message box the load shows, for as long as it is open.
+    QElapsedTimer timer;
+    timer.start();
+    m_statusBar->setTimeText(QStringLiteral("Time Taken: "));
+    m_statusBar->setProgress(0);
+    if (!paths.isEmpty())
+        LoadRawDataFiles(paths);
+    m_statusBar->setTimeText(QStringLiteral("Time Taken: %1 msec").arg(timer.elapsed()));
 }
 
 void TfrmRawTracereader::btnConfigureGraphClick()

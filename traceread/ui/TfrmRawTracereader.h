@@ -14,8 +14,8 @@ class QPushButton;
 class QSplitter;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
 class RawDataChart;
+class RawDataFileList;
 class RawDataStatusBar;
 
 // The raw data viewer's main window: tool bar, menu, file list, chart, status
@@ -29,7 +29,8 @@ public:
     // Asks for the files to open; an empty list means the operator cancelled.
     using OpenDialogRunner = std::function<QStringList(QWidget *parent, const QString &initialFolder)>;
 
-    explicit TfrmRawTracereader(QWidget *parent = nullptr);
+    // Lists the raw data files of rawDataFolder (default: beside the executable).
+    explicit TfrmRawTracereader(const QString &rawDataFolder = defaultRawDataFolder(), QWidget *parent = nullptr);
     ~TfrmRawTracereader() override;
 
     // Loads the files, in order, into the raw data series (replacing it). Does
@@ -43,7 +44,8 @@ public:
     void ScrollChart(double horizontal, double vertical);
 
     // The RawData folder beside the executable (no trailing separator).
-    static QString rawDataFolder();
+    static QString defaultRawDataFolder();
+    QString rawDataFolder() const { return m_rawDataFolder; }
 
     // Replaces the Open dialog (the default shows RawDataOpenDialog).
     void setOpenDialogRunner(OpenDialogRunner runner);
@@ -53,7 +55,7 @@ public:
 
     RawDataChart *chart() const { return m_chart; }
     RawDataStatusBar *statusBarPro() const { return m_statusBar; }
-    QTreeWidget *rawDataList() const { return m_lvRawData; }
+    RawDataFileList *rawDataList() const { return m_lvRawData; }
 
     // Handlers, named after the control and the event; buttons and their
     // menu items share one.
@@ -61,6 +63,7 @@ public:
     void btnRefreshListClick();
     void btnPrintRawDataClick();
     void btnViewChartClick();
+    void lvRawDataColumnClick(int column);
     void btnClearClick();
     void btnUndoClick();
     void btnLeftClick(int tag);
@@ -97,6 +100,10 @@ private:
     void fileFailed(const QString &path) override;
     void progressChanged(int percent) override;
 
+    // Loads the files as View does: the time panel tells how long it took.
+    void loadTimed(const QStringList &paths);
+
+    QString m_rawDataFolder;
     OpenDialogRunner m_openDialog;
     bool m_checkLimits = false;
 
@@ -132,7 +139,7 @@ private:
     QAction *m_configure1 = nullptr;
 
     QSplitter *m_splitter = nullptr;
-    QTreeWidget *m_lvRawData = nullptr;
+    RawDataFileList *m_lvRawData = nullptr;
     RawDataChart *m_chart = nullptr;
     QPushButton *m_btnRawDataChart = nullptr;
     QPushButton *m_loseFocus = nullptr;

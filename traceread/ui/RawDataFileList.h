@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/RawDataListSort.h"
+
+#include <QStringList>
+#include <QTreeWidget>
+
+// The raw data file list lvRawData: one row per *.rec file of the RawData
+// folder, its name and its last-write date and time, sorted by clicks on the
+// column headers (the rules live in RawDataListSort).
+//
+// Columns "Name" (125 pixels, fixed) and "Date" (120, resizable between 100
+// and 120). Several rows can be selected, a click selects the whole row, and
+// nothing is edited in place.
+class RawDataFileList : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kNameWidth = 125;
+    static constexpr int kDateWidth = 120;
+    static constexpr int kDateMinimumWidth = 100;
+
+    explicit RawDataFileList(QWidget *parent = nullptr);
+
+    // Adds one row per raw data file of the folder, in the order the file
+    // system gives them; removes every row first when clear is set. A missing
+    // or empty folder adds nothing.
+    void FillRawDataList(bool clear, const QString &folder);
+
+    // Start and Refresh: newest first, the Date header marked descending.
+    void initialSort();
+    // A click on header column 0 (Name) or 1 (Date). The selection stays.
+    void columnClick(int column);
+
+    // The file names of the selected rows, top to bottom.
+    QStringList selectedFileNames() const;
+    // Every file name, top to bottom.
+    QStringList fileNames() const;
+
+    const RawDataListSort &sortState() const { return m_sort; }
+
+private:
+    std::vector<RawDataListEntry> entries() const;
+    void reorder(const std::vector<int> &order);
+    void showMarkers();
+    void keepWidthsInLimits(int column, int oldSize, int newSize);
+
+    RawDataListSort m_sort;
+};
