@@ -16,7 +16,7 @@ AxisRange ChartViewModel::range(Axis axis) const
 void ChartViewModel::setDataExtents(const std::optional<DataExtents> &extents)
 {
     m_extents = extents;
-    refit();
+    layOut();
 }
 
 std::optional<AxisRange> ChartViewModel::dataRange(Axis axis) const
@@ -28,7 +28,7 @@ std::optional<AxisRange> ChartViewModel::dataRange(Axis axis) const
     return AxisRange{m_extents->signalMinimum, m_extents->signalMaximum};
 }
 
-void ChartViewModel::refit()
+void ChartViewModel::layOut()
 {
     for (Axis axis : kAllAxes)
         refit(axis);
@@ -60,7 +60,6 @@ void ChartViewModel::setAutomatic(Axis axis, bool on)
     s.automatic = on;
     s.automaticMinimum = on;
     s.automaticMaximum = on;
-    refit(axis);
 }
 
 void ChartViewModel::setAutomaticEnd(Axis axis, bool AxisState::*end, bool AxisState::*otherEnd, bool on)
@@ -71,7 +70,6 @@ void ChartViewModel::setAutomaticEnd(Axis axis, bool AxisState::*end, bool AxisS
         s.automatic = false;
     else if (s.*otherEnd)
         s.automatic = true;
-    refit(axis);
 }
 
 void ChartViewModel::setAutomaticMinimum(Axis axis, bool on)
@@ -90,7 +88,7 @@ void ChartViewModel::setMaximum(Axis axis, double value)
     if (value < s.minimum)
         throw AxisLimitError("Axis Maximum Value must be >= Minimum");
     s.maximum = value;
-    refit(axis);
+    keepDrawable(axis);
 }
 
 void ChartViewModel::setMinimum(Axis axis, double value)
@@ -99,7 +97,7 @@ void ChartViewModel::setMinimum(Axis axis, double value)
     if (value > s.maximum)
         throw AxisLimitError("Axis Minimum Value must be <= Maximum");
     s.minimum = value;
-    refit(axis);
+    keepDrawable(axis);
 }
 
 void ChartViewModel::setFixedRange(Axis axis, double minimum, double maximum)
@@ -164,7 +162,7 @@ void ChartViewModel::undoZoom()
         return;
     m_axes = m_saved->axes;
     m_saved.reset();
-    refit();
+    layOut();
 }
 
 void ChartViewModel::undoCommand()
@@ -172,6 +170,7 @@ void ChartViewModel::undoCommand()
     undoZoom();
     setAutomatic(Axis::Left, true);
     setAutomatic(Axis::Bottom, true);
+    layOut();
 }
 
 bool ChartViewModel::scrollAxis(Axis axis, double offset, bool checkLimits)

@@ -28,10 +28,11 @@ struct ScrollOffsets
 // and limits, the saved axis scales, zoom (with its animation), undo, scroll,
 // the title lines. The widget draws exactly what this holds.
 //
-// Automatic ends are fitted to the data extents whenever the state changes, so
-// minimum and maximum always read the range in effect. The vertical axes
-// (Left, Right) fit the signals, the horizontal ones (Bottom, Top) the times.
-// Without data an automatic end keeps its last value.
+// Automatic ends are fitted to the data extents each time the chart is laid
+// out: on new data, on an undo and on layOut() (the widget lays out before it
+// draws). So minimum and maximum read the range in effect as last laid out.
+// The vertical axes (Left, Right) fit the signals, the horizontal ones
+// (Bottom, Top) the times. Without data an automatic end keeps its last value.
 //
 // Every range held is drawable (drawableRange): a zoom stops at the smallest
 // width an axis resolves, a zoom out or scroll at the largest values, and a
@@ -60,18 +61,23 @@ public:
     void setDataExtents(const std::optional<DataExtents> &extents);
     const std::optional<DataExtents> &dataExtents() const { return m_extents; }
 
-    // The axis rules the settings dialog relies on.
+    // The axis rules the settings dialog relies on; an automatic end is
+    // fitted at the next layOut(), so a run of settings is checked against
+    // the limits stored before it.
     // automatic sets both automatic ends; turning one end off turns automatic
     // off, turning it on turns automatic on when the other end is on.
     void setAutomatic(Axis axis, bool on);
     void setAutomaticMinimum(Axis axis, bool on);
     void setAutomaticMaximum(Axis axis, bool on);
-    // Flags unchanged (an automatic end is refitted at once, after the check;
-    // equal limits then open about their value, see drawableRange).
-    // Throws AxisLimitError "Axis Maximum Value must be >= Minimum" /
-    // "Axis Minimum Value must be <= Maximum" and changes nothing then.
+    // Stores a limit, flags unchanged (equal limits open about their value,
+    // see drawableRange; a limit of an automatic end is replaced at the next
+    // layOut()). Throws AxisLimitError "Axis Maximum Value must be >= Minimum"
+    // / "Axis Minimum Value must be <= Maximum", against the other limit as
+    // stored, and changes nothing then.
     void setMaximum(Axis axis, double value);
     void setMinimum(Axis axis, double value);
+    // Fits every automatic end to the data, as drawing the chart does.
+    void layOut();
 
     // Zoom by a percentage (110 in, 90 out): each axis shrinks or widens about
     // its centre by (percent - 100) % of its width at each end.
@@ -125,7 +131,6 @@ private:
     AxisState &state(Axis axis) { return m_axes[axisIndex(axis)]; }
     void setFixedRange(Axis axis, double minimum, double maximum);
     void setAutomaticEnd(Axis axis, bool AxisState::*end, bool AxisState::*otherEnd, bool on);
-    void refit();
     void refit(Axis axis);
     void keepDrawable(Axis axis);
     std::optional<AxisRange> dataRange(Axis axis) const;

@@ -297,6 +297,23 @@ TEST(ChartViewModel, FixedVerticalScaleThenUndoIsAutomaticAgain)
     expectFullAutomaticView(model, kData);
 }
 
+TEST(ChartViewModel, FlagsWrittenInARowAreCheckedAgainstTheStoredLimits)
+{
+    // Both ends turned automatic by hand on an axis fixed above the data: the
+    // old limits still hold while the run of settings is written.
+    ChartViewModel model = modelWithData();
+    model.setAutomatic(Axis::Left, false);
+    model.setMaximum(Axis::Left, 200);
+    model.setMinimum(Axis::Left, 150);
+    model.setAutomaticMinimum(Axis::Left, true);
+    model.setAutomaticMaximum(Axis::Left, true);
+    model.setMaximum(Axis::Left, 200);
+    model.setMinimum(Axis::Left, 150);
+    EXPECT_TRUE(model.axis(Axis::Left).automatic);
+    model.layOut();
+    EXPECT_EQ(model.range(Axis::Left), (AxisRange{kData.signalMinimum, kData.signalMaximum}));
+}
+
 TEST(ChartViewModel, AutomaticFlagRules)
 {
     ChartViewModel model = modelWithData();
@@ -431,6 +448,8 @@ TEST(ChartViewModel, LimitWrittenToAnAutomaticEndIsCheckedThenReplaced)
     ChartViewModel model = modelWithData({45000.0, 45001.0, 0.001, 0.004});
     EXPECT_THROW(model.setMaximum(Axis::Left, 0.0), AxisLimitError);
     model.setMaximum(Axis::Left, 0.002);
+    EXPECT_EQ(model.range(Axis::Left), (AxisRange{0.001, 0.002}));
+    model.layOut();
     EXPECT_EQ(model.range(Axis::Left), (AxisRange{0.001, 0.004}));
 }
 

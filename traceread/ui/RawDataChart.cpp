@@ -230,6 +230,7 @@ void RawDataChart::setFocusBorderVisible(bool visible)
 
 void RawDataChart::redraw()
 {
+    m_model.layOut();
     applyRanges();
     applyTitle();
     replot(rpQueuedReplot);

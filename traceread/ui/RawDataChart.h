@@ -74,7 +74,8 @@ public:
     // The model, for the settings dialog; call redraw() after changing it.
     ChartViewModel &model() { return m_model; }
     const ChartViewModel &model() const { return m_model; }
-    // Shows the model's ranges and title, and redraws.
+    // Lays the model out (automatic ends fitted), shows its ranges and
+    // title, and redraws.
     void redraw();
 
     qlonglong pointCount() const { return qlonglong(m_series.size()); }
