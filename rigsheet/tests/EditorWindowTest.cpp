@@ -5,12 +5,15 @@
 #include "ui/InstrumentPictures.h"
 #include "ui/RigsheetResources.h"
 #include "ui/SectionListBox.h"
+#include "ui/SetupRecordBinding.h"
 #include "ui/TfrmSwb.h"
 #include "ui/UseOptionsGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolBar>
@@ -45,6 +48,8 @@ TEST_F(RigsheetEditorWindow, FixedSizeWindowWithMinimiseOnly)
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((window->geometry().center() - screenCentre).manhattanLength(), 2);
 }
 
 TEST_F(RigsheetEditorWindow, ToolBarHasFourGroupsOfPictureButtonsWithTheirHints)
@@ -464,6 +469,66 @@ TEST_F(RigsheetEditorPages, SaveOtherWritesTheChosenFileAndKeepsIt)
     EXPECT_TRUE(QFile::exists(filePath("Site.ini")));
     EXPECT_EQ(window->session().path(), filePath("Site.ini"));
     EXPECT_FALSE(QFile::exists(filePath("Key.ini")));
+}
+
+} // namespace
+
+namespace {
+
+class RigsheetRecordBinding : public EditorFixture
+{
+};
+
+// Every field of the record reaches its control and comes back unchanged.
+TEST_F(RigsheetRecordBinding, ControlsGiveBackTheRecordTheyWereLoadedWith)
+{
+    const auto window = openEditor();
+    SetupRecord record;
+    for (const UseFlag flag : {UseFlag::Instrument2, UseFlag::ComputerBoards, UseFlag::OxygenMonitor,
+                               UseFlag::OpcClient, UseFlag::MBusLHA})
+        record.setUse(flag, true);
+    record.lowLevel = true;
+    record.instruments[0] = {"Model-14", "Line A", "34", "0", "7", "Process 9", "No"};
+    record.instruments[1] = {"", "Line B", "", "abc", "", "", ""};
+    record.boardRows = {{"0", "QVO-RELAY24", "500", "24"}, {"", "", "", ""}, {"2", "ACRO917MB", "300", "8"}};
+    record.boardCount = 3;
+    record.oxygenMonitorPort = "34";
+
+    SetupLoadResult everything;
+    everything.fileFound = true;
+    everything.instrumentRead = {true, true};
+    everything.boardsRead = true;
+    everything.oxygenMonitorRead = true;
+    window->binding().load(record, everything);
+
+    SetupRecord expected = record;
+    expected.boardRows.append(BoardRow{});   // the grid always shows four rows
+    // The configuration step ran for page 2: without a configuration the
+    // limit is below 1, so a count that is no number becomes 1.
+    expected.instruments[1].channels = "1";
+    EXPECT_EQ(window->binding().save(), expected);
+    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_FALSE(window->binding().isLoading());
+}
+
+// A Load overwrites only what it read: the rest keeps what the controls held.
+TEST_F(RigsheetRecordBinding, WhatWasNotReadKeepsItsValue)
+{
+    const auto window = openEditor();
+    auto *name2 = child<QLineEdit>(window.get(), "ebName2");
+    QTest::keyClicks(name2, "Kept");
+    SetupRecord record;
+    record.setUse(UseFlag::Instrument1, true);
+    record.instruments[0] = {"Model-01", "Read", "1", "1", "1", "Stack 4", "Yes"};
+    record.instruments[1].name = "Not read";
+    record.boardCount = 5;
+    SetupLoadResult pageOne;
+    pageOne.fileFound = true;
+    pageOne.instrumentRead = {true, false};
+    window->binding().load(record, pageOne);
+    EXPECT_EQ(child<QLineEdit>(window.get(), "ebName1")->text(), "Read");
+    EXPECT_EQ(name2->text(), "Kept");
+    EXPECT_EQ(child<QLineEdit>(window.get(), "ebBoardCount")->text(), "0");
 }
 
 } // namespace

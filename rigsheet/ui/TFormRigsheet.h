@@ -52,7 +52,7 @@ public:
     bool programEnded() const { return m_programEnded; }
     bool restricted() const { return m_restricted; }
     const SetupFileSession &session() const { return m_session; }
-    SetupRecordBinding &binding() const { return *m_binding; }
+    SetupRecordBinding &binding() { return *m_binding; }
     QTimer *detailsCheckTimer() const { return m_detailsCheckTimer; }
 
     // Handlers, named after the control and the event.
