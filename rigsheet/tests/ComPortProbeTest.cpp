@@ -150,6 +150,14 @@ TEST_F(RigsheetSerialPorts, PortWithoutAccessRightsIsPresent)
     ASSERT_EQ(chmod(QFile::symLinkTarget(device).toLocal8Bit().constData(), 0), 0);
     EXPECT_EQ(opener.tryOpen(device), SerialOpenOutcome::AccessDenied);
     EXPECT_TRUE(ComPortProbe(opener, folder.devices()).isPresent(1));
+
+    // A plain file refused for its mode is no port held by anyone.
+    const QString plain = folder.devices().deviceFor(2);
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_EQ(chmod(plain.toLocal8Bit().constData(), 0), 0);
+    EXPECT_FALSE(ComPortProbe(opener, folder.devices()).isPresent(2));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #ifndef Q_OS_WIN
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -21,7 +22,15 @@ namespace {
 // some milliseconds each, so a plain non-blocking open answers those first.
 std::optional<SerialOpenOutcome> quickAnswer(const QString &deviceName)
 {
-    const int fd = ::open(QFile::encodeName(deviceName).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray path = QFile::encodeName(deviceName);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? SerialOpenOutcome::NoDevice : SerialOpenOutcome::Failed;
+    // Only a character device can be a serial port; a file refused for its
+    // mode must not count as a port held by someone else.
+    if (!S_ISCHR(status.st_mode))
+        return SerialOpenOutcome::Failed;
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         switch (errno) {
         case EACCES:
