@@ -1,5 +1,6 @@
 // Chart drawing and memory. Frame times of the raw data chart at 1 M and
-// 10 M points (files sorted and shuffled) beside a plain QCPGraph with its
+// 10 M points (files sorted and shuffled), and at 2 M points sorted and in
+// random order, beside a plain QCPGraph with its
 // default adaptive sampling on the same sorted data, and the resident memory
 // a loaded series costs per point. The ratios are printed at the end of the
 // run from CPU time (drawing is single-threaded; wall time on a shared
@@ -28,6 +29,9 @@ constexpr int kHeight = 700;
 constexpr std::size_t kPointsPerFile = LoadBuffer::kPointsPerFile;
 constexpr double kSecond = 1.0 / 86400.0;
 
+// How the points of a series follow each other.
+enum class Order { Sorted = 0, ShuffledFiles = 1, RandomPoints = 2 };
+
 // A recording: one point per second on a drifting baseline with a mercury
 // peak every few minutes and a little noise; files follow each other in time.
 template <typename Sink>
@@ -51,15 +55,24 @@ void generate(std::size_t points, bool shuffleFiles, Sink &&sink)
     }
 }
 
-RawSeries makeSeries(std::size_t points, bool shuffleFiles)
+RawSeries makeSeries(std::size_t points, Order order)
 {
     RawSeries series;
     series.times.reserve(points);
     series.signalValues.reserve(points);
-    generate(points, shuffleFiles, [&](double t, double s) {
+    generate(points, order == Order::ShuffledFiles, [&](double t, double s) {
         series.times.push_back(t);
         series.signalValues.push_back(s);
     });
+    if (order == Order::RandomPoints) {
+        // The same points, every one at a random place.
+        std::mt19937 random(7);
+        for (std::size_t i = series.size() - 1; i > 0; --i) {
+            const std::size_t j = std::uniform_int_distribution<std::size_t>(0, i)(random);
+            std::swap(series.times[i], series.times[j]);
+            std::swap(series.signalValues[i], series.signalValues[j]);
+        }
+    }
     return series;
 }
 
@@ -104,7 +117,7 @@ void BM_RawDataChartFrame(benchmark::State &state)
     RawDataChart chart;
     chart.resize(kWidth, kHeight);
     chart.show();
-    chart.setSeries(makeSeries(std::size_t(state.range(0)), state.range(1) != 0));
+    chart.setSeries(makeSeries(std::size_t(state.range(0)), Order(state.range(1))));
     chart.replot(QCustomPlot::rpImmediateRefresh);
     for (auto _ : state)
         chart.replot(QCustomPlot::rpImmediateRefresh);
@@ -114,7 +127,7 @@ void BM_RawDataChartFrame(benchmark::State &state)
 // The reduction alone, without painting: the part that depends on the points.
 void BM_ColumnPath(benchmark::State &state)
 {
-    const RawSeries series = makeSeries(std::size_t(state.range(0)), state.range(1) != 0);
+    const RawSeries series = makeSeries(std::size_t(state.range(0)), Order(state.range(1)));
     const PointSummary summary(series);
     PixelMapping view;
     view.xOrigin = summary.extents()->timeMinimum;
@@ -152,14 +165,17 @@ void BM_QCPGraphFrame(benchmark::State &state)
 }
 
 BENCHMARK(BM_ResidentBytesPerLoadedPoint)->Arg(10'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// order: 0 sorted, 1 files shuffled, 2 every point at a random place.
 BENCHMARK(BM_RawDataChartFrame)
-    ->ArgNames({"points", "shuffled"})
+    ->ArgNames({"points", "order"})
     ->ArgsProduct({{1'000'000, 10'000'000}, {0, 1}})
+    ->ArgsProduct({{2'000'000}, {0, 2}})
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColumnPath)
-    ->ArgNames({"points", "shuffled"})
+    ->ArgNames({"points", "order"})
     ->ArgsProduct({{1'000'000, 10'000'000}, {0, 1}})
+    ->ArgsProduct({{2'000'000}, {0, 2}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QCPGraphFrame)->ArgNames({"points"})->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
@@ -194,19 +210,25 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto chart = [&](const char *points, int shuffled) {
-        return reporter.time(std::string("BM_RawDataChartFrame/points:") + points + "/shuffled:"
-                             + std::to_string(shuffled));
+    const auto chart = [&](const char *points, Order order) {
+        return reporter.time(std::string("BM_RawDataChartFrame/points:") + points + "/order:"
+                             + std::to_string(int(order)));
     };
     const auto graph = [&](const char *points) {
         return reporter.time(std::string("BM_QCPGraphFrame/points:") + points);
     };
-    std::printf("\nCPU time ratios of this run (goals: chart/QCPGraph at 10 M <= 0.2; 10 M frame / 1 M frame <= 2):\n");
-    std::printf("  chart / QCPGraph, 1 M sorted:   %.3f\n", chart("1000000", 0) / graph("1000000"));
-    std::printf("  chart / QCPGraph, 10 M sorted:  %.3f\n", chart("10000000", 0) / graph("10000000"));
-    std::printf("  chart / QCPGraph, 10 M shuffled files vs sorted: %.3f\n", chart("10000000", 1) / graph("10000000"));
-    std::printf("  chart 10 M / 1 M, sorted:       %.3f\n", chart("10000000", 0) / chart("1000000", 0));
-    std::printf("  chart 10 M / 1 M, shuffled:     %.3f\n", chart("10000000", 1) / chart("1000000", 1));
+    const Order sorted = Order::Sorted;
+    const Order shuffled = Order::ShuffledFiles;
+    std::printf("\nCPU time ratios of this run (goals: chart/QCPGraph at 10 M <= 0.2; 10 M frame / 1 M frame <= 2;\n"
+                "2 M random order / 2 M sorted <= 2):\n");
+    std::printf("  chart / QCPGraph, 1 M sorted:   %.3f\n", chart("1000000", sorted) / graph("1000000"));
+    std::printf("  chart / QCPGraph, 10 M sorted:  %.3f\n", chart("10000000", sorted) / graph("10000000"));
+    std::printf("  chart / QCPGraph, 10 M shuffled files vs sorted: %.3f\n",
+                chart("10000000", shuffled) / graph("10000000"));
+    std::printf("  chart 10 M / 1 M, sorted:       %.3f\n", chart("10000000", sorted) / chart("1000000", sorted));
+    std::printf("  chart 10 M / 1 M, shuffled:     %.3f\n", chart("10000000", shuffled) / chart("1000000", shuffled));
+    std::printf("  chart 2 M, random order / sorted: %.3f\n",
+                chart("2000000", Order::RandomPoints) / chart("2000000", sorted));
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -15,8 +16,15 @@ public:
           m_summary(summary),
           m_map(mapping),
           m_leftOutside(std::int64_t(mapping.firstColumn) - 2),
-          m_rightOutside(std::int64_t(mapping.lastColumn) + 2)
+          m_rightOutside(std::int64_t(mapping.lastColumn) + 2),
+          m_room(std::size_t(m_rightOutside - m_leftOutside + 1), std::uint32_t(kRunsPerColumn)),
+          m_crowds(m_room.size(), Crowd{std::numeric_limits<double>::infinity(),
+                                        -std::numeric_limits<double>::infinity()})
     {
+        // A run outside is a line across the view: one per visible column.
+        const auto visibleColumns = std::uint32_t(std::max(1, mapping.lastColumn - mapping.firstColumn + 1));
+        m_room.front() = visibleColumns;
+        m_room.back() = visibleColumns;
     }
 
     std::vector<ColumnRun> build()
@@ -28,6 +36,7 @@ public:
         for (std::size_t i = 0; i < levels[top].size(); ++i)
             visit(top, i);
         flush();
+        addCrowdedSpans();
         return std::move(m_runs);
     }
 
@@ -41,7 +50,8 @@ private:
             return m_leftOutside;
         if (x >= double(m_map.lastColumn) + 1.0)
             return m_rightOutside;
-        return std::int64_t(std::floor(x));
+        // Truncation is the floor here, and far cheaper than a call to floor.
+        return x >= 0.0 ? std::int64_t(x) : std::int64_t(std::floor(x));
     }
 
     void visit(std::size_t level, std::size_t index)
@@ -70,8 +80,7 @@ private:
         }
 
         if (level == 0) {
-            for (std::size_t i = start; i < end; ++i)
-                addPoint(i);
+            addPoints(start, end);
             return;
         }
         const std::size_t childCount = m_summary.levels()[level - 1].size();
@@ -79,6 +88,40 @@ private:
         const std::size_t lastChild = std::min(firstChild + PointSummary::kFanout, childCount);
         for (std::size_t child = firstChild; child < lastChild; ++child)
             visit(level - 1, child);
+    }
+
+    // Points in random order spend nearly all their time here: in a crowded
+    // stretch, a point in a crowded column only widens that column's span.
+    // The mapping is copied into locals: the spans are doubles too, and a
+    // store to one could otherwise alias it and force a reload per point.
+    void addPoints(std::size_t start, std::size_t end)
+    {
+        const PixelMapping map = m_map;
+        // Truncation is the floor from column 0 on, and far cheaper than floor().
+        const double firstColumn = std::max(map.firstColumn, 0);
+        const double pastLastColumn = double(map.lastColumn) + 1.0;
+        const double *const times = m_times;
+        const double *const signalValues = m_signals;
+        const std::uint32_t *const room = m_room.data();
+        Crowd *const crowds = m_crowds.data();
+        for (std::size_t i = start; i < end; ++i) {
+            const double t = times[i];
+            const double s = signalValues[i];
+            if (!std::isfinite(t) || !std::isfinite(s))
+                continue;
+            const double x = (t - map.xOrigin) * map.xScale + map.xOffset;
+            const double y = (s - map.yOrigin) * map.yScale + map.yOffset;
+            if (m_inCrowd && x >= firstColumn && x < pastLastColumn) {
+                const std::size_t slot = std::size_t(std::int64_t(x) - m_leftOutside);
+                if (room[slot] == 0) {
+                    crowds[slot].low = std::min(crowds[slot].low, y);
+                    crowds[slot].high = std::max(crowds[slot].high, y);
+                    m_crowdExit = i;
+                    continue;
+                }
+            }
+            addRun(column(x), i, i, y, y);
+        }
     }
 
     void addPoint(std::size_t i)
@@ -104,7 +147,15 @@ private:
             m_single = false;
             return;
         }
+        const std::size_t slot = std::size_t(c - m_leftOutside);
+        if (m_room[slot] == 0) {
+            addToCrowd(slot, first, last, yLow, yHigh);
+            return;
+        }
         flush();
+        if (m_inCrowd)
+            leaveCrowd();
+        --m_room[slot];
         m_open = true;
         m_column = c;
         m_first = first;
@@ -114,6 +165,47 @@ private:
         m_single = first == last;
     }
 
+    void addToCrowd(std::size_t slot, std::size_t first, std::size_t last, double yLow, double yHigh)
+    {
+        if (!m_inCrowd) {
+            flush();
+            // The true line into the crowded stretch, to its first point.
+            addSinglePoint(first, true);
+            m_inCrowd = true;
+            m_crowdEntry = first;
+        }
+        m_crowdExit = last;
+        Crowd &crowd = m_crowds[slot];
+        crowd.low = std::min(crowd.low, yLow);
+        crowd.high = std::max(crowd.high, yHigh);
+    }
+
+    // The next run's line comes from the crowded stretch's last point.
+    void leaveCrowd()
+    {
+        m_inCrowd = false;
+        if (m_crowdExit != m_crowdEntry)
+            addSinglePoint(m_crowdExit, false);
+    }
+
+    void addSinglePoint(std::size_t i, bool joined)
+    {
+        const QPointF p = point(i);
+        m_runs.push_back({p, p, p.x(), p.y(), p.y(), joined});
+    }
+
+    void addCrowdedSpans()
+    {
+        // The outside columns' spans are never seen.
+        for (std::size_t slot = 1; slot + 1 < m_crowds.size(); ++slot) {
+            const Crowd &crowd = m_crowds[slot];
+            if (crowd.low > crowd.high)
+                continue;
+            const double x = double(m_leftOutside + std::int64_t(slot)) + 0.5;
+            m_runs.push_back({{x, crowd.low}, {x, crowd.low}, x, crowd.low, crowd.high, false});
+        }
+    }
+
     QPointF point(std::size_t i) const { return {pixelX(m_times[i]), pixelY(m_signals[i])}; }
 
     void flush()
@@ -121,12 +213,11 @@ private:
         if (!m_open)
             return;
         m_open = false;
-        const QPointF first = point(m_first);
         if (m_single) {
-            m_runs.push_back({first, first, first.x(), first.y(), first.y()});
+            addSinglePoint(m_first, true);
             return;
         }
-        m_runs.push_back({first, point(m_last), double(m_column) + 0.5, m_low, m_high});
+        m_runs.push_back({point(m_first), point(m_last), double(m_column) + 0.5, m_low, m_high, true});
     }
 
     const double *m_times;
@@ -135,6 +226,19 @@ private:
     PixelMapping m_map;
     std::int64_t m_leftOutside;
     std::int64_t m_rightOutside;
+
+    // Per column, from m_leftOutside on: the runs it may still start, and the
+    // rows of the points it took once crowded.
+    struct Crowd
+    {
+        double low;
+        double high;
+    };
+    std::vector<std::uint32_t> m_room;
+    std::vector<Crowd> m_crowds;
+    bool m_inCrowd = false;
+    std::size_t m_crowdEntry = 0;
+    std::size_t m_crowdExit = 0;
 
     bool m_open = false;
     bool m_single = false;

@@ -37,6 +37,14 @@ struct PixelMapping
 // Blocks of the summary that fall in one column, or wholly outside the view,
 // are taken whole, so the cost follows the pixels, not the points, for data
 // whose files are each in time order.
+//
+// Points in random order would make a run of nearly every point. So a column
+// takes at most kRunsPerColumn runs (the two outside columns one per visible
+// column, each a line across the view); further points there only widen the column's crowded
+// span, drawn as one more run at the end. The line into such a stretch of
+// crowded points and the line out of it stay the true ones; the lines
+// between its points are left to the spans. Every column still shows the
+// span of all its points.
 struct ColumnRun
 {
     QPointF first;
@@ -44,13 +52,17 @@ struct ColumnRun
     double x;      // the column's centre (a single point: its own x)
     double low;    // the span's rows, low <= high
     double high;
+    bool joined;   // a line runs from the previous run's last point to first
 };
 
-// Drawn as each run's span plus a line from each run's last point to the next
-// run's first point.
+inline constexpr int kRunsPerColumn = 2;
+
+// Drawn as each run's span plus, where joined, a line from the previous run's
+// last point to its first point.
 std::vector<ColumnRun> buildColumnRuns(const RawSeries &series, const PointSummary &summary,
                                        const PixelMapping &mapping);
 
-// The same as one polyline: per run first, span, last.
+// The points the drawing passes through, run by run: first point, span ends,
+// last point (consecutive repeats dropped).
 std::vector<QPointF> buildColumnPath(const RawSeries &series, const PointSummary &summary,
                                      const PixelMapping &mapping);

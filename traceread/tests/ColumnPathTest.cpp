@@ -151,17 +151,84 @@ TEST(ColumnPath, EveryColumnShowsItsDataSpanForAnyFileOrder)
     }
 }
 
-TEST(ColumnPath, RandomOrderIsDrawnPointByPointInDataOrder)
+// n points anywhere in [0, 1) x [0, 1), in no order at all.
+RawSeries randomPoints(int n, unsigned seed)
 {
-    std::mt19937 random(3);
+    std::mt19937 random(seed);
     std::uniform_real_distribution<double> value(0.0, 1.0);
     RawSeries series;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < n; ++i) {
         series.times.push_back(value(random));
         series.signalValues.push_back(value(random));
     }
+    return series;
+}
+
+TEST(ColumnPath, FewPointsInRandomOrderShowEveryColumnsSpan)
+{
+    const RawSeries series = randomPoints(3000, 3);
     expectSameSpans(series, viewOf(0.0, 1.0, 0.0, 1.0));
     expectSameSpans(series, viewOf(0.25, 0.5, 0.0, 1.0));
+}
+
+TEST(ColumnPath, RandomOrderCostFollowsThePixelsAndEveryColumnKeepsItsSpan)
+{
+    const RawSeries series = randomPoints(200000, 5);
+    for (const PixelMapping &view : {viewOf(0.0, 1.0, 0.0, 1.0), viewOf(0.4, 0.45, 0.2, 0.8)}) {
+        const std::vector<ColumnRun> runs = buildColumnRuns(series, PointSummary(series), view);
+        // A handful per column, not one per point.
+        EXPECT_LE(runs.size(), std::size_t(16 * (kWidth + 4)));
+        expectSameSpans(series, view);
+    }
+}
+
+TEST(ColumnPath, LinesIntoAndOutOfACrowdedStretchAreTheTrueOnes)
+{
+    // A sorted stretch, 5000 points in random order within the middle fifth,
+    // then a sorted stretch again.
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> value(0.0, 1.0);
+    RawSeries series;
+    for (int i = 0; i < 400; ++i) {
+        series.times.push_back(i / 1000.0);
+        series.signalValues.push_back(0.25);
+    }
+    for (int i = 0; i < 5000; ++i) {
+        series.times.push_back(0.4 + 0.2 * value(random));
+        series.signalValues.push_back(value(random));
+    }
+    for (int i = 600; i < 1000; ++i) {
+        series.times.push_back(i / 1000.0);
+        series.signalValues.push_back(0.75);
+    }
+    const PixelMapping view = viewOf(0.0, 1.0, 0.0, 1.0);
+    const std::vector<ColumnRun> runs = buildColumnRuns(series, PointSummary(series), view);
+    const auto pixel = [&](std::size_t i) {
+        return QPointF((series.times[i] - view.xOrigin) * view.xScale + view.xOffset,
+                       (series.signalValues[i] - view.yOrigin) * view.yScale + view.yOffset);
+    };
+    const auto runStartingAt = [&](std::size_t i) {
+        return std::find_if(runs.begin(), runs.end(), [&](const ColumnRun &r) { return r.first == pixel(i); });
+    };
+    // Into the crowd: from the last sorted point to the first random one.
+    const auto into = runStartingAt(400);
+    ASSERT_NE(into, runs.end());
+    ASSERT_NE(into, runs.begin());
+    EXPECT_TRUE(into->joined);
+    EXPECT_EQ(std::prev(into)->last, pixel(399));
+    // Out of it: from the last random point to the first sorted one.
+    const auto out = runStartingAt(5400);
+    ASSERT_NE(out, runs.end());
+    ASSERT_NE(out, runs.begin());
+    EXPECT_TRUE(out->joined);
+    EXPECT_EQ(std::prev(out)->last, pixel(5399));
+    // Both sorted stretches are drawn in full: a run in each of their columns.
+    for (int column : {10, 70, 130, 190}) {
+        EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const ColumnRun &r) {
+            return r.joined && int(std::floor(r.first.x())) == column;
+        })) << column;
+    }
+    EXPECT_LE(runs.size(), std::size_t(16 * (kWidth + 4)));
 }
 
 TEST(ColumnPath, OneSpikeInADenseColumnIsKept)

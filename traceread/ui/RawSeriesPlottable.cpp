@@ -41,7 +41,7 @@ bool clipSegment(const QRectF &rect, QPointF &a, QPointF &b)
     return true;
 }
 
-// Every run's span and the connections between runs, clipped: points far
+// Every run's span and the joins between runs, clipped: points far
 // outside would overflow the raster engine's fixed-point arithmetic. Spans and
 // connections are separate lines so that no pixel is painted twice over a
 // span's height.
@@ -57,7 +57,7 @@ QVector<QLineF> visibleLines(const std::vector<ColumnRun> &runs, const QRectF &r
             if (low <= high)
                 lines.append(QLineF(run.x, low, run.x, high));
         }
-        if (i == 0)
+        if (i == 0 || !run.joined)
             continue;
         QPointF a = runs[i - 1].last;
         QPointF b = run.first;
