@@ -7,13 +7,48 @@
 #include "ui/TfrmRawTracereader.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+// Acts on the next modal dialog of type Dialog as soon as it shows (call
+// before the command that opens it). A dialog still open a few seconds later
+// is rejected, so a test fails instead of hanging.
+template <typename Dialog>
+void whenModalShows(std::function<void(Dialog *)> act)
+{
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(5);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, started, act] {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            act(dialog);
+            if (QApplication::activeModalWidget() == dialog) {
+                QTimer::singleShot(5000, dialog, [dialog] {
+                    ADD_FAILURE() << "the dialog was still open";
+                    dialog->reject();
+                });
+            }
+        } else if (started->elapsed() > 5000) {
+            poll->deleteLater();
+            poll->stop();
+            ADD_FAILURE() << "no dialog showed";
+        }
+    });
+    poll->start();
+}
 
 // A main window with recorded operator messages and a folder for raw data files.
 class WindowTest : public ::testing::Test

@@ -6,6 +6,7 @@
 #include "ui/RawDataFileList.h"
 #include "ui/RawDataOpenDialog.h"
 #include "ui/RawDataStatusBar.h"
+#include "ui/TfrmRawDataGraphSettings.h"
 #include "ui/TracereadIcons.h"
 
 #include <QApplication>
@@ -438,6 +439,7 @@ void TfrmRawTracereader::loadTimed(const QStringList &paths)
 
 void TfrmRawTracereader::btnConfigureGraphClick()
 {
+    EditGraphSettings(*m_chart, m_checkLimits);
 }
 
 void TfrmRawTracereader::btnClearClick()

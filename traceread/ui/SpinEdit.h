@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSpinBox>
+
+// A whole-number edit with up and down buttons, within its minimum and
+// maximum. The buttons and the Up and Down keys step by one within the
+// limits. Typing takes digits, "+", "-" and the decimal separator; any other
+// printable key beeps. The value is the whole number in the text brought into
+// the limits; a text that is no whole number (empty, "2.5") reads as the
+// minimum. Leaving the field shows the value so read.
+class SpinEdit : public QSpinBox
+{
+    Q_OBJECT
+
+public:
+    explicit SpinEdit(QWidget *parent = nullptr);
+
+    // The value of the text as it stands, also while it is being typed.
+    int typedValue() const;
+
+    QValidator::State validate(QString &text, int &pos) const override;
+
+protected:
+    int valueFromText(const QString &text) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    static bool isTypable(QChar c);
+};
