@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "OrdinaryUser.h"
 
 #include "core/ComPortProbe.h"
 #include "ui/QtSerialPortOpener.h"
@@ -71,28 +72,6 @@ TEST(RigsheetComPortProbe, NumbersWithoutADeviceAreNeverOpened)
 class RigsheetSerialPorts : public ::testing::Test
 {
 protected:
-    // Root opens a device whatever its mode and however another program holds
-    // it, so under root the case runs once more as an ordinary user. Returns
-    // false when that is not possible here.
-    static bool runAgainAsOrdinaryUser()
-    {
-        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcess again;
-        again.setProcessChannelMode(QProcess::MergedChannels);
-        again.start(QStringLiteral("runuser"),
-                    {"-u", "nobody", "--", QCoreApplication::applicationFilePath(),
-                     QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-        if (!again.waitForStarted(5000))
-            return false;
-        EXPECT_TRUE(again.waitForFinished(30000));
-        const QByteArray output = again.readAll();
-        // The user may not be allowed to run this program from where it lies.
-        if (output.contains("failed to execute"))
-            return false;
-        EXPECT_EQ(again.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-        return true;
-    }
 
     QtSerialPortOpener opener;
     DeviceFolder folder;
@@ -134,14 +113,14 @@ TEST_F(RigsheetSerialPorts, PortHeldByAnotherProgramIsStillPresent)
 
     // Root got past the exclusive open and met the holder's lock file; an
     // ordinary user is turned away at the device itself.
-    if (geteuid() == 0 && !runAgainAsOrdinaryUser())
+    if (geteuid() == 0 && !runTestAgainAsOrdinaryUser())
         GTEST_SKIP() << "no ordinary user to try the exclusive open with";
 }
 
 TEST_F(RigsheetSerialPorts, PortWithoutAccessRightsIsPresent)
 {
     if (geteuid() == 0) {
-        if (!runAgainAsOrdinaryUser())
+        if (!runTestAgainAsOrdinaryUser())
             GTEST_SKIP() << "root opens a device whatever its mode";
         return;
     }

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "OrdinaryUser.h"
 
 #include "ui/BoardSetupGrid.h"
 #include "ui/ChannelSpinEdit.h"
@@ -197,6 +198,28 @@ TEST_F(RigsheetRestrictedMode, StartWithoutTheSetupFileEndsTheProgram)
     EXPECT_FALSE(full->programEnded());
     EXPECT_FALSE(full->restricted());
     EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+// An error while loading at start must not leave the editor open in full.
+TEST_F(RigsheetRestrictedMode, UnreadableSetupFileIsReportedAndTheEditorStaysRestricted)
+{
+    if (geteuid() == 0) {
+        if (!runTestAgainAsOrdinaryUser())
+            GTEST_SKIP() << "root reads a file whatever its mode";
+        return;
+    }
+    ASSERT_TRUE(QFile::setPermissions(filePath("Key.ini"), QFileDevice::Permissions()));
+    const auto window = openEditor({});
+    const QStringList errors = messages.texts(common::RecordingMessageSink::Kind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith("Unable to read ")) << errors.first().toStdString();
+    EXPECT_TRUE(window->restricted());
+    EXPECT_FALSE(window->programEnded());
+    window->show();
+    EXPECT_FALSE(toolButton(*window, "tbtnLoad")->isVisible());
+    EXPECT_FALSE(window->detailsCheckTimer()->isActive());
+    for (QCheckBox *box : window->findChildren<QCheckBox *>())
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
 }
 
 TEST_F(RigsheetRestrictedMode, LoadOtherRestartsTheCheckButKeepsTheRestrictions)
