@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <clocale>
-#include <cstring>
 #include <locale.h>
 #include <ostream>
 #include <random>
@@ -216,6 +217,15 @@ ReferenceRead referenceRead(std::string text)
     return read;
 }
 
+// Bit patterns, so that -0 and +0 differ.
+std::vector<std::uint64_t> bitsOf(const std::vector<double> &values)
+{
+    std::vector<std::uint64_t> bits;
+    for (const double value : values)
+        bits.push_back(std::bit_cast<std::uint64_t>(value));
+    return bits;
+}
+
 // Texts near the ordinary layout with every kind of slip: odd number shapes,
 // long runs, stray characters, control characters, Ctrl-Z, bare CRs.
 std::string randomText(std::mt19937_64 &random)
@@ -278,9 +288,7 @@ TEST(RecSyntax, AgreesWithAPlainReadingOfTheSyntaxOnRandomTexts)
         }
         ASSERT_EQ(result.status, expected.status) << "text " << n << ": " << ::testing::PrintToString(text);
         ASSERT_EQ(result.errorLine, expected.errorLine) << "text " << n << ": " << ::testing::PrintToString(text);
-        ASSERT_EQ(values.size(), expected.values.size()) << "text " << n << ": " << ::testing::PrintToString(text);
-        ASSERT_EQ(std::memcmp(values.data(), expected.values.data(), values.size() * sizeof(double)), 0)
-            << "text " << n << ": " << ::testing::PrintToString(text);
+        ASSERT_EQ(bitsOf(values), bitsOf(expected.values)) << "text " << n << ": " << ::testing::PrintToString(text);
     }
 }
 
