@@ -7,9 +7,7 @@
 
 LoadBuffer::LoadBuffer(std::size_t fileCount)
 {
-    // Reserved, not filled: pages that no point reaches are never touched.
-    const std::size_t capacity = std::max<std::size_t>(fileCount, 1) * kPointsPerFile;
-    reserve(capacity);
+    reserve(std::min(std::max<std::size_t>(fileCount, 1) * kPointsPerFile, kMaxInitialPoints));
 }
 
 void LoadBuffer::reserve(std::size_t capacity)
@@ -20,10 +18,23 @@ void LoadBuffer::reserve(std::size_t capacity)
     load_memory::adviseSequentialFill(m_series.signalValues.data(), capacity * sizeof(double));
 }
 
-void LoadBuffer::grow()
+void LoadBuffer::grow(std::size_t needed)
 {
-    // Doubling keeps a load of any size linear overall.
-    reserve(std::max<std::size_t>(2 * m_series.times.capacity(), kPointsPerFile));
+    // At least doubling keeps a load of any size linear overall.
+    reserve(std::max({needed, 2 * capacity(), kPointsPerFile}));
+}
+
+void LoadBuffer::append(const double *times, const double *signalValues, std::size_t count)
+{
+    reserveFor(count);
+    m_series.times.insert(m_series.times.end(), times, times + count);
+    m_series.signalValues.insert(m_series.signalValues.end(), signalValues, signalValues + count);
+}
+
+void LoadBuffer::clear()
+{
+    m_series.times.clear();
+    m_series.signalValues.clear();
 }
 
 RawSeries LoadBuffer::take()

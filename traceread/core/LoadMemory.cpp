@@ -1,10 +1,13 @@
 #include "core/LoadMemory.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
+#elif defined(_WIN32)
+#include <windows.h>
 #endif
 
 namespace load_memory {
@@ -12,10 +15,18 @@ namespace load_memory {
 #if defined(__linux__)
 namespace {
 
+constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+
+std::uintptr_t pageSize()
+{
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
 // The whole pages inside [begin, end).
 bool innerPages(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t &first, std::size_t &length)
 {
-    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t page = pageSize();
     first = (begin + page - 1) & ~(page - 1);
     const std::uintptr_t last = end & ~(page - 1);
     if (last <= first)
@@ -24,7 +35,34 @@ bool innerPages(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t &first,
     return true;
 }
 
+std::size_t mappedLength(std::size_t bytes) { return (bytes + kLargePage - 1) & ~(kLargePage - 1); }
+
 } // namespace
+
+void *allocateLarge(std::size_t bytes)
+{
+    if (bytes == 0 || bytes > SIZE_MAX / 2)
+        return nullptr;
+    // Large pages need 2 MiB alignment: map one large page more and trim.
+    const std::size_t length = mappedLength(bytes);
+    void *mapped = mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    if (aligned != begin)
+        munmap(mapped, aligned - begin);
+    if (const std::uintptr_t tail = begin + length + kLargePage - (aligned + length))
+        munmap(reinterpret_cast<void *>(aligned + length), tail);
+    madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);   // a hint: failure is harmless
+    return reinterpret_cast<void *>(aligned);
+}
+
+void freeLarge(void *data, std::size_t bytes)
+{
+    if (data)
+        munmap(data, mappedLength(bytes));
+}
 
 void adviseSequentialFill(void *data, std::size_t bytes)
 {
@@ -32,15 +70,7 @@ void adviseSequentialFill(void *data, std::size_t bytes)
     std::uintptr_t first = 0;
     std::size_t length = 0;
     if (innerPages(begin, begin + bytes, first, length))
-        madvise(reinterpret_cast<void *>(first), length, MADV_HUGEPAGE);   // a hint: failure is harmless
-#if defined(MADV_POPULATE_WRITE)
-    // All pages at once in one call, not a fault each as the points reach
-    // them. Their contents stay as they are; an older kernel refuses it.
-    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t outerFirst = begin & ~(page - 1);
-    if (bytes != 0)
-        madvise(reinterpret_cast<void *>(outerFirst), begin + bytes - outerFirst, MADV_POPULATE_WRITE);
-#endif
+        madvise(reinterpret_cast<void *>(first), length, MADV_HUGEPAGE);
 }
 
 void releaseUnused(void *data, std::size_t usedBytes, std::size_t capacityBytes)
@@ -51,9 +81,30 @@ void releaseUnused(void *data, std::size_t usedBytes, std::size_t capacityBytes)
     if (innerPages(begin + usedBytes, begin + capacityBytes, first, length))
         madvise(reinterpret_cast<void *>(first), length, MADV_DONTNEED);
 }
-#else
+
+#elif defined(_WIN32)
+
+void *allocateLarge(std::size_t bytes)
+{
+    return bytes == 0 ? nullptr : VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void freeLarge(void *data, std::size_t)
+{
+    if (data)
+        VirtualFree(data, 0, MEM_RELEASE);
+}
+
 void adviseSequentialFill(void *, std::size_t) {}
 void releaseUnused(void *, std::size_t, std::size_t) {}
+
+#else
+
+void *allocateLarge(std::size_t bytes) { return bytes == 0 ? nullptr : std::malloc(bytes); }
+void freeLarge(void *data, std::size_t) { std::free(data); }
+void adviseSequentialFill(void *, std::size_t) {}
+void releaseUnused(void *, std::size_t, std::size_t) {}
+
 #endif
 
 } // namespace load_memory

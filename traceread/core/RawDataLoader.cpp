@@ -3,21 +3,18 @@
 #include "core/LoadBuffer.h"
 #include "core/RecReader.h"
 
-#include <string>
-
 RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer)
 {
     // Our own copy: a nested load may run in processEvents().
     const QStringList files = paths;
     const qsizetype count = files.size();
     LoadBuffer buffer(static_cast<std::size_t>(count));
-    std::string readBuffer;   // one file at a time, reused
 
     for (qsizetype i = 0; i < count; ++i) {
         const QString &path = files.at(i);
         observer.processEvents();
         observer.fileStarted(path);
-        const RecReadResult result = readRecFile(path, buffer, readBuffer);
+        const RecReadResult result = readRecFile(path, buffer);
         if (result.status == RecReadResult::Status::Ok)
             observer.processEvents();
         else

@@ -1,13 +1,13 @@
 #include "core/RecReader.h"
 
 #include "core/RecFastNumber.h"
+#include "core/RecLineShape.h"
 #include "core/RecNumberParser.h"
+#include "core/RecReadBuffer.h"
 
-#include <QFile>
+#include "common/core/RegularFile.h"
 
-#include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -16,10 +16,42 @@ constexpr std::size_t kMaxNumberLength = 64;
 
 bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+// Points gathered a few hundred at a time and appended to the load buffer in
+// blocks: no per-point bookkeeping of the arrays.
+class PointBlock
+{
+public:
+    explicit PointBlock(LoadBuffer &buffer) : m_buffer(buffer) {}
+
+    REC_FAST_INLINE void append(double time, double signal)
+    {
+        if (m_count == kPoints)
+            flush();
+        m_times[m_count] = time;
+        m_signals[m_count] = signal;
+        ++m_count;
+    }
+
+    void flush()
+    {
+        m_buffer.append(m_times, m_signals, m_count);
+        m_count = 0;
+    }
+
+private:
+    static constexpr std::size_t kPoints = 256;
+    LoadBuffer &m_buffer;
+    std::size_t m_count = 0;
+    double m_times[kPoints];
+    double m_signals[kPoints];
+};
+
 class RecTextParser
 {
 public:
     RecTextParser(const char *begin, const char *end) : m_p(begin), m_end(end) {}
+
+    const char *position() const { return m_p; }
 
     // Skips separators, counting line feeds. False at the end of the data,
     // which a Ctrl-Z brings forward: nothing after one is data.
@@ -82,6 +114,23 @@ public:
         m_line += lineFeed ? 1 : 0;
     }
 
+    // Reads the lines from here on that have the layout; the caller is at
+    // the start of a line. Returns how many.
+    REC_FAST_INLINE std::size_t readShapedLines(const RecLineShape &shape, PointBlock &points)
+    {
+        const std::size_t length = shape.lineLength();
+        std::size_t count = 0;
+        double time = 0;
+        double signal = 0;
+        while (m_end - m_p >= RecLineShape::kRoomNeeded && shape.read(m_p, time, signal)) {
+            points.append(time, signal);
+            m_p += length;
+            ++count;
+        }
+        m_line += static_cast<qint64>(count);
+        return count;
+    }
+
     qint64 line() const { return m_line; }
 
 private:
@@ -90,13 +139,20 @@ private:
     qint64 m_line = 1;
 };
 
-} // namespace
-
-RecReadResult parseRecText(std::string_view text, LoadBuffer &buffer)
+template <bool kShapedLines>
+RecReadResult parse(std::string_view text, LoadBuffer &buffer)
 {
     RecReadResult result;
     RecTextParser parser(text.data(), text.data() + text.size());
+    PointBlock points(buffer);
+    RecLineShape shape;
     for (;;) {
+        if constexpr (kShapedLines) {
+            if (shape.learned())
+                result.points += parser.readShapedLines(shape, points);
+        }
+        const char *const pairStart = parser.position();
+        const qint64 pairLine = parser.line();
         double time = 0;
         double signal = 0;
         if (!parser.skipSeparators())
@@ -114,63 +170,46 @@ RecReadResult parseRecText(std::string_view text, LoadBuffer &buffer)
             break;
         }
         parser.skipRestOfLine();
-        buffer.append(time, signal);
+        points.append(time, signal);
         ++result.points;
-    }
-    return result;
-}
-
-RecReadResult readRecFile(const QString &path, LoadBuffer &buffer)
-{
-    std::string readBuffer;
-    return readRecFile(path, buffer, readBuffer);
-}
-
-namespace {
-
-// Reads the open file to its end into readBuffer. One byte more than the
-// size is asked for, so the end shows in the second read; the file may still
-// grow while it is read, so the reading goes on until the end. False when
-// reading fails or the file does not fit in memory: then it is a file that
-// cannot be read, and the load goes on with the next one.
-bool readWhole(QFile &file, std::string &readBuffer, std::size_t &used)
-{
-    used = 0;
-    try {
-        const std::size_t expected = static_cast<std::size_t>(std::max<qint64>(file.size(), 0));
-        if (readBuffer.size() < expected + 1)
-            readBuffer.resize(expected + 1);
-        for (;;) {
-            if (used == readBuffer.size())
-                readBuffer.resize(2 * readBuffer.size());
-            const qint64 got = file.read(readBuffer.data() + used, static_cast<qint64>(readBuffer.size() - used));
-            if (got < 0)
-                return false;
-            if (got == 0)
-                return true;
-            used += static_cast<std::size_t>(got);
+        if constexpr (kShapedLines) {
+            // A whole line holding this pair and nothing before it: its layout
+            // may be the one the next lines repeat.
+            if (parser.line() == pairLine + 1 && parser.position()[-1] == '\n' &&
+                (pairStart == text.data() || pairStart[-1] == '\n'))
+                shape.learn(pairStart, parser.position());
         }
-    } catch (const std::bad_alloc &) {
-        std::string().swap(readBuffer);
-        return false;
     }
+    points.flush();
+    return result;
 }
 
 } // namespace
 
-RecReadResult readRecFile(const QString &path, LoadBuffer &buffer, std::string &readBuffer)
+RecReadResult parseRecText(std::string_view text, LoadBuffer &buffer) { return parse<true>(text, buffer); }
+
+RecReadResult parseRecTextPerNumber(std::string_view text, LoadBuffer &buffer) { return parse<false>(text, buffer); }
+
+RecReadResult readRecFile(const QString &path, LoadBuffer &buffer)
 {
     RecReadResult result;
-    QFile file(path);
-    // Unbuffered: the whole file goes straight into readBuffer.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        result.status = RecReadResult::Status::OpenFailed;
-        return result;
+    // Kept from file to file for the thread's run: no new memory per file.
+    thread_local RecReadBuffer readBuffer;
+    {
+        common::RegularFile file;
+        if (file.open(path) != common::FileStatus::Ok) {
+            result.status = RecReadResult::Status::OpenFailed;
+            return result;
+        }
+        if (!readBuffer.readFrom(file)) {
+            result.status = RecReadResult::Status::ReadError;
+            return result;
+        }
     }
-    std::size_t used = 0;
-    if (!readWhole(file, readBuffer, used)) {
-        result.status = RecReadResult::Status::ReadError;
-        return result;
-    }
-    return parseRecText(std::string_view(readBuffer.data(), used), buffer);
+    struct TrimAfterParse {
+        RecReadBuffer &readBuffer;
+        ~TrimAfterParse() { readBuffer.trim(); }
+    } trim{readBuffer};
+    buffer.reserveFor(readBuffer.lines());
+    return parseRecText(readBuffer.text(), buffer);
 }

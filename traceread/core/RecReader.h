@@ -6,7 +6,6 @@
 #include <QtGlobal>
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 struct RecReadResult {
@@ -23,11 +22,18 @@ struct RecReadResult {
 // is the next number); a line ends at a line feed only; a Ctrl-Z ends the
 // data. A time with no signal after it adds no point. A malformed number
 // gives ReadError: its pair is not stored, the earlier points stay.
+//
+// Lines that repeat the layout of a line before them are read through that
+// layout (RecLineShape), every other number on its own.
 RecReadResult parseRecText(std::string_view text, LoadBuffer &buffer);
 
-// Opens the file for reading, reads it whole and parses it. OpenFailed when
-// it cannot be opened, ReadError when reading or parsing fails.
-RecReadResult readRecFile(const QString &path, LoadBuffer &buffer);
+// The same, every number read on its own: the reading that the one above
+// must agree with, point for point and bit for bit.
+RecReadResult parseRecTextPerNumber(std::string_view text, LoadBuffer &buffer);
 
-// The same with a caller's read buffer, reused from file to file of a load.
-RecReadResult readRecFile(const QString &path, LoadBuffer &buffer, std::string &readBuffer);
+// Opens a regular file (anything else, such as a FIFO or a device, is
+// OpenFailed without waiting), reads it as it was when opened into the
+// calling thread's read buffer, closes it and parses it, with room for all
+// its lines made in buffer beforehand. OpenFailed when it cannot be opened,
+// ReadError when reading or parsing fails.
+RecReadResult readRecFile(const QString &path, LoadBuffer &buffer);

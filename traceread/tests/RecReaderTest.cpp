@@ -226,17 +226,31 @@ std::vector<std::uint64_t> bitsOf(const std::vector<double> &values)
     return bits;
 }
 
-// Texts near the ordinary layout with every kind of slip: odd number shapes,
-// long runs, stray characters, control characters, Ctrl-Z, bare CRs.
-std::string randomText(std::mt19937_64 &random)
+// The random choices of the generated texts.
+class Dice
 {
-    const auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
-    const auto digits = [&](unsigned count) {
+public:
+    explicit Dice(std::mt19937_64 &random) : m_random(random) {}
+    unsigned below(unsigned n) { return static_cast<unsigned>(m_random() % n); }
+    std::string digits(unsigned count)
+    {
         std::string run;
         for (unsigned i = 0; i < count; ++i)
             run += char('0' + below(10));
         return run;
-    };
+    }
+
+private:
+    std::mt19937_64 &m_random;
+};
+
+// Texts near the ordinary layout with every kind of slip: odd number shapes,
+// long runs, stray characters, control characters, Ctrl-Z, bare CRs.
+std::string randomText(std::mt19937_64 &random)
+{
+    Dice dice(random);
+    const auto below = [&](unsigned n) { return dice.below(n); };
+    const auto digits = [&](unsigned count) { return dice.digits(count); };
     const auto number = [&] {
         std::string n;
         if (below(4) == 0)
@@ -289,6 +303,122 @@ TEST(RecSyntax, AgreesWithAPlainReadingOfTheSyntaxOnRandomTexts)
         ASSERT_EQ(result.status, expected.status) << "text " << n << ": " << ::testing::PrintToString(text);
         ASSERT_EQ(result.errorLine, expected.errorLine) << "text " << n << ": " << ::testing::PrintToString(text);
         ASSERT_EQ(bitsOf(values), bitsOf(expected.values)) << "text " << n << ": " << ::testing::PrintToString(text);
+    }
+}
+
+// One layout of a number: sign, digits before and after the point, exponent.
+struct NumberLayout {
+    char sign = 0;   // 0, '-' or '+'
+    unsigned integerDigits = 1;
+    bool point = false;
+    unsigned fractionDigits = 0;
+    char exponentLetter = 0;   // 0, 'e' or 'E'
+    char exponentSign = 0;
+    unsigned exponentDigits = 0;
+};
+
+// Lines in blocks that repeat one layout with new digits, as instruments
+// write them, with the slips that make a line leave its layout: another
+// sign, a digit more, an exponent too large for the shaped reading, blank
+// lines, a third number, a time alone, long lines, control characters.
+std::string mixedLayouts(std::mt19937_64 &random)
+{
+    Dice dice(random);
+    const auto below = [&](unsigned n) { return dice.below(n); };
+    const auto digits = [&](unsigned count) { return dice.digits(count); };
+    const auto layout = [&] {
+        NumberLayout l;
+        l.sign = "\0\0-+"[below(4)];
+        l.integerDigits = below(5) == 0 ? below(12) : 1 + below(5);
+        l.point = l.integerDigits == 0 || below(4) != 0;
+        l.fractionDigits = l.point ? below(l.integerDigits == 0 ? 12 : 14) + (l.integerDigits == 0 ? 1 : 0) : 0;
+        if (below(3) == 0) {
+            l.exponentLetter = below(2) ? 'e' : 'E';
+            l.exponentSign = "\0-+"[below(3)];
+            l.exponentDigits = 1 + below(4);
+        }
+        return l;
+    };
+    const auto write = [&](const NumberLayout &l) {
+        std::string n;
+        if (l.sign)
+            n += l.sign;
+        n += digits(l.integerDigits);
+        if (l.point)
+            n += '.' + digits(l.fractionDigits);
+        if (l.exponentLetter) {
+            n += l.exponentLetter;
+            if (l.exponentSign)
+                n += l.exponentSign;
+            // Mostly small exponents, now and then one beyond what the shaped reading takes.
+            std::string e = digits(l.exponentDigits);
+            if (below(8) != 0)
+                e = std::string(e.size() - 1, '0') + char('0' + below(10));
+            n += e;
+        }
+        return n;
+    };
+    static const char *const separators[] = {"\t", " ", "   ", "\t\t", "\x01"};
+    static const char *const lineEnds[] = {"\n", "\r\n", " \r\n", "\t\n"};
+    std::string text;
+    const unsigned blocks = 1 + below(12);
+    for (unsigned b = 0; b < blocks; ++b) {
+        NumberLayout time = layout();
+        NumberLayout signal = layout();
+        const std::string lead = below(5) == 0 ? " " : "";
+        const std::string separator = separators[below(5)];
+        const std::string third = below(6) == 0 ? " " + digits(1 + below(3)) : "";
+        const std::string lineEnd = lineEnds[below(4)];
+        const unsigned lines = 1 + below(40);
+        for (unsigned i = 0; i < lines; ++i) {
+            NumberLayout t = time;
+            NumberLayout s = signal;
+            switch (below(30)) {
+            case 0: s.sign = s.sign == '-' ? 0 : '-'; break;
+            case 1: ++t.integerDigits; break;
+            case 2: s.fractionDigits += s.point ? 1 : 0; break;
+            case 3: text += lineEnd; break;
+            case 4: text += write(t) + lineEnd; break;   // a time alone: the signal comes next line
+            default: break;
+            }
+            text += lead + write(t) + separator + write(s) + third + lineEnd;
+        }
+    }
+    if (below(20) == 0)
+        text += "1 2,5\n" + digits(3) + " 4\n";   // a malformed number ends the reading
+    return text;
+}
+
+std::vector<double> valuesOf(const RawSeries &series)
+{
+    std::vector<double> values;
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        values.push_back(series.times[i]);
+        values.push_back(series.signalValues[i]);
+    }
+    return values;
+}
+
+TEST(RecSyntax, ShapedLinesAgreeWithTheReadingOfEachNumberOnMixedLayouts)
+{
+    std::mt19937_64 random(20261216);
+    for (int n = 0; n < 300; ++n) {
+        const std::string text = mixedLayouts(random);
+        const ReferenceRead expected = referenceRead(text);
+        // With room after the last line the shaped reading reaches it too.
+        for (const std::string &variant : {text, text + std::string(72, ' ')}) {
+            LoadBuffer shapedBuffer(1);
+            LoadBuffer eachBuffer(1);
+            const RecReadResult shaped = parseRecText(variant, shapedBuffer);
+            const RecReadResult each = parseRecTextPerNumber(variant, eachBuffer);
+            const std::vector<double> shapedValues = valuesOf(shapedBuffer.take());
+            ASSERT_EQ(shaped.status, each.status) << "text " << n << ": " << ::testing::PrintToString(variant);
+            ASSERT_EQ(shaped.errorLine, each.errorLine) << "text " << n;
+            ASSERT_EQ(shaped.points, each.points) << "text " << n;
+            ASSERT_EQ(bitsOf(shapedValues), bitsOf(valuesOf(eachBuffer.take()))) << "text " << n;
+            ASSERT_EQ(shaped.status, expected.status) << "text " << n;
+            ASSERT_EQ(bitsOf(shapedValues), bitsOf(expected.values)) << "text " << n;
+        }
     }
 }
 
