@@ -1,20 +1,56 @@
 #include "core/RawDataLoader.h"
 
 #include "core/LoadBuffer.h"
+#include "core/ReadAheadFiles.h"
+#include "core/ReadAheadWorker.h"
 #include "core/RecReader.h"
 
-RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer)
+namespace {
+
+// The worker reads ahead in a load's files for as long as the load runs,
+// however it ends.
+class ReadAheadScope
+{
+public:
+    ReadAheadScope(ReadAheadWorker *worker, ReadAheadFiles &files) : m_worker(worker), m_files(files)
+    {
+        if (m_worker)
+            m_worker->attach(m_files);
+    }
+    ~ReadAheadScope()
+    {
+        if (m_worker)
+            m_worker->detach(m_files);
+    }
+    ReadAheadScope(const ReadAheadScope &) = delete;
+    ReadAheadScope &operator=(const ReadAheadScope &) = delete;
+
+    RecReadResult read(qsizetype file, LoadBuffer &buffer)
+    {
+        return m_worker ? m_worker->take(m_files, file, buffer) : readRecFile(m_files.path(file), buffer);
+    }
+
+private:
+    ReadAheadWorker *const m_worker;
+    ReadAheadFiles &m_files;
+};
+
+} // namespace
+
+RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer, ReadAhead readAhead)
 {
     // Our own copy: a nested load may run in processEvents().
-    const QStringList files = paths;
-    const qsizetype count = files.size();
+    ReadAheadFiles files(paths);
+    const qsizetype count = files.count();
     LoadBuffer buffer(static_cast<std::size_t>(count));
+    ReadAheadWorker *const worker = readAhead == ReadAhead::On && count > 1 ? ReadAheadWorker::instance() : nullptr;
+    ReadAheadScope reader(worker, files);
 
     for (qsizetype i = 0; i < count; ++i) {
-        const QString &path = files.at(i);
+        const QString &path = files.path(i);
         observer.processEvents();
         observer.fileStarted(path);
-        const RecReadResult result = readRecFile(path, buffer);
+        const RecReadResult result = reader.read(i, buffer);
         if (result.status == RecReadResult::Status::Ok)
             observer.processEvents();
         else

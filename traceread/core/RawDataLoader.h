@@ -17,11 +17,18 @@ public:
     virtual void progressChanged(int percent) = 0;       // (i + 1) * 100 / n, remainder dropped
 };
 
+// Whether a second thread reads and parses files ahead of their turn (where
+// the machine has a second core). Either way the load reads the same points
+// and tells the observer the same things in the same order.
+enum class ReadAhead { On, Off };
+
 // Reads the files in order into one load buffer (20000 points per file,
 // grown if a load holds more) and returns its points. Per file: process
-// events, report the start, read; a file that cannot be opened or read, or
-// holds a malformed number, is reported and keeps the points taken from it;
-// after a good read events are processed once more; then the progress.
+// events, report the start, read; a file that cannot be opened or read (a
+// FIFO or device included), or holds a malformed number, is reported and
+// keeps the points taken from it; after a good read events are processed
+// once more; then the progress. A file read ahead is read as it was then,
+// else as it is on its turn.
 // Reentrant: a load started from processEvents() runs to its end on its own
 // buffer before this one goes on.
-RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer);
+RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer, ReadAhead readAhead = ReadAhead::On);

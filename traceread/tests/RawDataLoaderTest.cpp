@@ -9,8 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,7 +40,7 @@ public:
     std::function<void()> onProcessEvents;
 };
 
-class RawDataLoading : public ::testing::Test
+class RecFolder : public ::testing::Test
 {
 protected:
     QString writeFile(const QString &name, const std::string &content)
@@ -44,6 +52,7 @@ protected:
         return path;
     }
     QString missingFile(const QString &name) const { return m_folder.filePath(name); }
+    QString folderPath() const { return m_folder.path(); }
 
     // count lines "day<TAB>signal", the day rising by a quarter from firstDay.
     static std::string lines(int count, double firstDay, double signal = 1.0)
@@ -61,12 +70,27 @@ private:
     QTemporaryDir m_folder;
 };
 
-TEST_F(RawDataLoading, ThreeFilesReportEachStepAndProgress33_66_100)
+// Every load test runs with and without reading ahead: the two must not differ.
+class RawDataLoading : public RecFolder, public ::testing::WithParamInterface<ReadAhead>
+{
+protected:
+    RawSeries load(const QStringList &paths, LoadObserver &observer)
+    {
+        return loadRawDataFiles(paths, observer, GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, RawDataLoading, ::testing::Values(ReadAhead::On, ReadAhead::Off),
+                         [](const ::testing::TestParamInfo<ReadAhead> &info) {
+                             return std::string(info.param == ReadAhead::On ? "ReadingAhead" : "Alone");
+                         });
+
+TEST_P(RawDataLoading, ThreeFilesReportEachStepAndProgress33_66_100)
 {
     const QStringList paths = {writeFile("a.rec", lines(3, 46000)), writeFile("b.rec", lines(2, 46001)),
                                writeFile("c.rec", lines(4, 46002))};
     RecordingObserver observer;
-    const RawSeries series = loadRawDataFiles(paths, observer);
+    const RawSeries series = load(paths, observer);
 
     EXPECT_EQ(observer.events, QStringList({"events", "start a.rec", "events", "progress 33",
                                             "events", "start b.rec", "events", "progress 66",
@@ -78,12 +102,12 @@ TEST_F(RawDataLoading, ThreeFilesReportEachStepAndProgress33_66_100)
     EXPECT_EQ(series.signalValues.back(), 4.0);
 }
 
-TEST_F(RawDataLoading, MissingMiddleFileIsReportedAndSkipped)
+TEST_P(RawDataLoading, MissingMiddleFileIsReportedAndSkipped)
 {
     const QStringList paths = {writeFile("a.rec", lines(3, 46000)), missingFile("gone.rec"),
                                writeFile("c.rec", lines(2, 46002))};
     RecordingObserver observer;
-    const RawSeries series = loadRawDataFiles(paths, observer);
+    const RawSeries series = load(paths, observer);
 
     // No processing of events after a failed file; the progress still advances.
     EXPECT_EQ(observer.events, QStringList({"events", "start a.rec", "events", "progress 33",
@@ -93,12 +117,12 @@ TEST_F(RawDataLoading, MissingMiddleFileIsReportedAndSkipped)
                                                  46002.25}));
 }
 
-TEST_F(RawDataLoading, MalformedNumberKeepsTheFilesEarlierPointsAndGoesOn)
+TEST_P(RawDataLoading, MalformedNumberKeepsTheFilesEarlierPointsAndGoesOn)
 {
     const QStringList paths = {writeFile("a.rec", lines(6, 46000) + "46000,5\t7\r\n" + lines(3, 46000.5)),
                                writeFile("b.rec", lines(2, 46001))};
     RecordingObserver observer;
-    const RawSeries series = loadRawDataFiles(paths, observer);
+    const RawSeries series = load(paths, observer);
 
     EXPECT_TRUE(observer.events.contains("failed a.rec"));
     EXPECT_FALSE(observer.events.contains("failed b.rec"));
@@ -107,33 +131,33 @@ TEST_F(RawDataLoading, MalformedNumberKeepsTheFilesEarlierPointsAndGoesOn)
     EXPECT_EQ(series.times[6], 46001.0);
 }
 
-TEST_F(RawDataLoading, EmptyFileAddsNoPointsAndTheProgressAdvances)
+TEST_P(RawDataLoading, EmptyFileAddsNoPointsAndTheProgressAdvances)
 {
     const QStringList paths = {writeFile("empty.rec", ""), writeFile("b.rec", lines(2, 46001))};
     RecordingObserver observer;
-    const RawSeries series = loadRawDataFiles(paths, observer);
+    const RawSeries series = load(paths, observer);
 
     EXPECT_EQ(observer.events, QStringList({"events", "start empty.rec", "events", "progress 50",
                                             "events", "start b.rec", "events", "progress 100"}));
     EXPECT_EQ(series.size(), 2u);
 }
 
-TEST_F(RawDataLoading, PointsKeepFileOrderEvenWhenTimesRunBackwards)
+TEST_P(RawDataLoading, PointsKeepFileOrderEvenWhenTimesRunBackwards)
 {
     // Newest first, as the file list sorts them: the line jumps back in time.
     const QStringList paths = {writeFile("new.rec", lines(2, 46100)), writeFile("old.rec", lines(2, 46000))};
     RecordingObserver observer;
-    const RawSeries series = loadRawDataFiles(paths, observer);
+    const RawSeries series = load(paths, observer);
 
     EXPECT_EQ(series.times, std::vector<double>({46100.0, 46100.25, 46000.0, 46000.25}));
 }
 
-TEST_F(RawDataLoading, LoadBeyond20000PointsPerFileDropsNothing)
+TEST_P(RawDataLoading, LoadBeyond20000PointsPerFileDropsNothing)
 {
     // 2 files: a capacity of 40000 points, with 45000 + 1 points to hold.
     const QStringList paths = {writeFile("big.rec", lines(45000, 46000)), writeFile("one.rec", lines(1, 47000, -5))};
     RecordingObserver observer;
-    const RawSeries series = loadRawDataFiles(paths, observer);
+    const RawSeries series = load(paths, observer);
 
     ASSERT_EQ(series.size(), 45001u);
     ASSERT_EQ(series.signalValues.size(), 45001u);
@@ -143,27 +167,107 @@ TEST_F(RawDataLoading, LoadBeyond20000PointsPerFileDropsNothing)
     EXPECT_EQ(series.signalValues.back(), -5.0);
 }
 
-TEST_F(RawDataLoading, LoadStartedWhileEventsAreProcessedRunsToItsEndFirst)
+TEST_P(RawDataLoading, LoadStartedWhileEventsAreProcessedRunsToItsEndFirst)
 {
-    const QStringList outer = {writeFile("a.rec", lines(3, 46000)), writeFile("b.rec", lines(2, 46001))};
-    const QStringList inner = {writeFile("c.rec", lines(5, 46002))};
+    // Enough outer files that some are being read ahead when the nested load starts.
+    QStringList outer;
+    std::vector<double> outerTimes;
+    for (int f = 0; f < 8; ++f) {
+        outer << writeFile(QStringLiteral("outer%1.rec").arg(f), lines(2 + f, 46000 + f));
+        for (int i = 0; i < 2 + f; ++i)
+            outerTimes.push_back(46000 + f + i * 0.25);
+    }
+    const QStringList inner = {writeFile("c.rec", lines(5, 47000)), writeFile("d.rec", lines(1, 48000))};
     RecordingObserver observer;
+    RecordingObserver nestedObserver;
     RawSeries nested;
     observer.onProcessEvents = [&] {
-        if (observer.events.size() == 3) {   // after a.rec has been read
-            RecordingObserver nestedObserver;
-            nested = loadRawDataFiles(inner, nestedObserver);
-        }
+        if (observer.events.size() == 3)   // after outer0.rec has been read
+            nested = load(inner, nestedObserver);
     };
-    const RawSeries series = loadRawDataFiles(outer, observer);
+    const RawSeries series = load(outer, observer);
 
-    EXPECT_EQ(nested.size(), 5u);
-    ASSERT_EQ(series.size(), 5u);
-    EXPECT_EQ(series.times.front(), 46000.0);
-    EXPECT_EQ(series.times[3], 46001.0);
+    EXPECT_EQ(nestedObserver.events, QStringList({"events", "start c.rec", "events", "progress 50",
+                                                  "events", "start d.rec", "events", "progress 100"}));
+    EXPECT_EQ(nested.times, std::vector<double>({47000.0, 47000.25, 47000.5, 47000.75, 47001.0, 48000.0}));
+    EXPECT_EQ(series.times, outerTimes);
+    EXPECT_EQ(observer.events.size(), 8 * 4);
+    EXPECT_EQ(observer.events.back(), "progress 100");
 }
 
-TEST_F(RawDataLoading, ReadRecFileTellsOpenFailuresFromReadErrors)
+// Whatever the file is (a FIFO would block an ordinary open for ever, a link
+// to /dev/zero never ends), it is refused at once and the load goes on.
+TEST_P(RawDataLoading, WhatIsNoRegularFileIsReportedAndTheLoadGoesOn)
+{
+    const QString fifo = missingFile("pipe.rec");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = missingFile("zero.rec");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString null = missingFile("null.rec");
+    ASSERT_TRUE(QFile::link("/dev/null", null));
+    const QString folder = missingFile("folder.rec");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString dangling = missingFile("dangling.rec");
+    ASSERT_TRUE(QFile::link(missingFile("nothing"), dangling));
+
+    // Should the FIFO ever be opened for reading, a writer coming and going
+    // ends the wait, so that the test fails instead of hanging.
+    std::atomic<bool> done = false;
+    std::thread unblocker([&] {
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!done) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+
+    const QStringList paths = {writeFile("a.rec", lines(2, 46000)), fifo, zero, null, folder, dangling,
+                               writeFile("b.rec", lines(1, 46001))};
+    RecordingObserver observer;
+    const RawSeries series = load(paths, observer);
+    done = true;
+    unblocker.join();
+
+    for (const char *name : {"pipe.rec", "zero.rec", "null.rec", "folder.rec", "dangling.rec"})
+        EXPECT_TRUE(observer.events.contains(QStringLiteral("failed ") + name)) << name;
+    EXPECT_EQ(observer.events.filter("failed").size(), 5);
+    EXPECT_EQ(series.times, std::vector<double>({46000.0, 46000.25, 46001.0}));
+    EXPECT_EQ(observer.events.back(), "progress 100");
+}
+
+// A file replaced while the load runs is read whole, either as it was when
+// read ahead or as it is on its turn, never part of each.
+TEST_P(RawDataLoading, FileReplacedDuringTheLoadIsReadAsOneVersion)
+{
+    const std::string before = lines(300, 46010);
+    const std::string after = lines(7, 47010, -1);
+    QStringList paths;
+    for (int f = 0; f < 6; ++f)
+        paths << writeFile(QStringLiteral("f%1.rec").arg(f), f == 3 ? before : lines(100, 46000 + f));
+    RecordingObserver observer;
+    observer.onProcessEvents = [&] {
+        if (observer.events.size() == 3) {   // after f0.rec: replace f3.rec as an editor saves it
+            const QString fresh = writeFile("fresh.rec", after);
+            ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(paths[3]).constData()), 0);
+        }
+    };
+    const RawSeries series = load(paths, observer);
+
+    ASSERT_TRUE(series.size() == 500 + 300 || series.size() == 500 + 7) << series.size();
+    const bool old = series.size() == 800;
+    const std::vector<double> third(series.signalValues.begin() + 300, series.signalValues.begin() + (old ? 600 : 307));
+    std::vector<double> expected;
+    for (int i = 0; i < (old ? 300 : 7); ++i)
+        expected.push_back((old ? 1.0 : -1.0) + i);
+    EXPECT_EQ(third, expected);
+    if (GetParam() == ReadAhead::Off) {
+        EXPECT_FALSE(old) << "read on its turn, after the change";
+    }
+}
+
+TEST_F(RecFolder, ReadRecFileTellsOpenFailuresFromReadErrors)
 {
     LoadBuffer buffer(1);
     EXPECT_EQ(readRecFile(missingFile("none.rec"), buffer).status, RecReadResult::Status::OpenFailed);
@@ -204,6 +308,32 @@ TEST(LoadBuffer, TakeHandsTheArraysOverWithoutCopying)
     EXPECT_EQ(series.size(), 10u);
     EXPECT_EQ(series.signalValues[9], 18.0);
     EXPECT_EQ(buffer.size(), 0u);
+}
+
+TEST(LoadBuffer, RoomForAFilesPointsIsMadeInOneStepAndBlocksAppendInOrder)
+{
+    LoadBuffer buffer(1);
+    buffer.append(-1, -2);
+    buffer.reserveFor(50000);
+    ASSERT_GE(buffer.capacity(), 50001u);
+    const double *const arrays = buffer.times();
+    std::vector<double> times(50000);
+    std::vector<double> signalValues(50000);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        times[i] = static_cast<double>(i);
+        signalValues[i] = -static_cast<double>(i);
+    }
+    for (std::size_t i = 0; i < times.size(); i += 300) {
+        const std::size_t count = std::min<std::size_t>(300, times.size() - i);
+        buffer.append(times.data() + i, signalValues.data() + i, count);
+    }
+    EXPECT_EQ(buffer.times(), arrays) << "the arrays moved while the file's points were appended";
+
+    const RawSeries series = buffer.take();
+    ASSERT_EQ(series.size(), 50001u);
+    EXPECT_EQ(series.times[0], -1.0);
+    EXPECT_EQ(std::vector<double>(series.times.begin() + 1, series.times.end()), times);
+    EXPECT_EQ(std::vector<double>(series.signalValues.begin() + 1, series.signalValues.end()), signalValues);
 }
 
 } // namespace
