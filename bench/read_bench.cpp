@@ -1,10 +1,12 @@
-// Reading raw data files: the real loader (read + parse into the load buffer)
-// against the bound of reading the same bytes and splitting them into lines
-// with memchr, and against an ifstream >> double loop.
+// Reading raw data files: the real loader (read + parse into the load buffer),
+// with and without reading ahead on a second thread, for 100 instrument files
+// and for one big recording, against the bound of reading the 100 files and
+// splitting them into lines with memchr, and against an ifstream >> double loop.
 //
-//   read_bench [--benchmark_min_time=2]
+//   read_bench [--benchmark_min_time=2] [--benchmark_repetitions=5]
 //
-// Prints MB/s per case, then the two ratios the loader is held to.
+// Prints MB/s per case, then every case's ratios to the bound and to ifstream,
+// all measured in the same run.
 
 #include "core/LoadBuffer.h"
 #include "core/RawDataLoader.h"
@@ -17,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,11 +34,23 @@ namespace {
 
 constexpr int kFiles = 100;
 constexpr int kLinesPerFile = 20000;
+constexpr int kBigFileLines = 2000000;
 
 struct Corpus {
     QTemporaryDir folder;
     QStringList paths;
     std::int64_t bytes = 0;
+
+    void add(const QString &name, const std::string &text)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            std::abort();
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        paths << path;
+        bytes += static_cast<std::int64_t>(text.size());
+    }
 };
 
 // 100 files of 20000 lines: tab or blanks between the numbers, CRLF or LF,
@@ -61,14 +76,30 @@ const Corpus &corpus()
                               signal, lineEnd);
                 text += line;
             }
-            const QString path = c->folder.filePath(QStringLiteral("bench%1.rec").arg(f, 3, 10, QLatin1Char('0')));
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly))
-                std::abort();
-            file.write(text.data(), static_cast<qint64>(text.size()));
-            c->paths << path;
-            c->bytes += static_cast<std::int64_t>(text.size());
+            c->add(QStringLiteral("bench%1.rec").arg(f, 3, 10, QLatin1Char('0')), text);
         }
+        return c;
+    }();
+    return *made;
+}
+
+// One recording of 2 M lines of 28 bytes: tab, CRLF, a fixed signal.
+const Corpus &bigFile()
+{
+    static const Corpus *made = [] {
+        auto *c = new Corpus;
+        std::mt19937_64 random(7);
+        std::uniform_real_distribution<double> noise(-0.002, 0.002);
+        std::string text;
+        text.reserve(std::size_t(kBigFileLines) * 28);
+        char line[96];
+        for (int i = 0; i < kBigFileLines; ++i) {
+            const double time = 46000.0 + i / 86400.0;
+            const double signal = 0.05 + 0.01 * std::sin(i / 700.0) + noise(random);
+            std::snprintf(line, sizeof line, "%.10f\t%.7f\r\n", time, signal);
+            text += line;
+        }
+        c->add(QStringLiteral("big.rec"), text);
         return c;
     }();
     return *made;
@@ -84,22 +115,32 @@ public:
     int failures = 0;
 };
 
-void Loader(benchmark::State &state)
+void load(benchmark::State &state, const Corpus &c, std::size_t points, ReadAhead readAhead)
 {
-    const Corpus &c = corpus();
     for (auto _ : state) {
         QuietObserver observer;
-        RawSeries series = loadRawDataFiles(c.paths, observer);
-        if (observer.failures != 0 || series.size() != std::size_t(kFiles) * kLinesPerFile)
+        RawSeries series = loadRawDataFiles(c.paths, observer, readAhead);
+        if (observer.failures != 0 || series.size() != points)
             state.SkipWithError("the loader did not read the whole corpus");
         benchmark::DoNotOptimize(series.times.data());
     }
     state.SetBytesProcessed(state.iterations() * c.bytes);
 }
 
+void LoaderReadAhead(benchmark::State &state)
+{
+    load(state, corpus(), std::size_t(kFiles) * kLinesPerFile, ReadAhead::On);
+}
+
+void LoaderAlone(benchmark::State &state) { load(state, corpus(), std::size_t(kFiles) * kLinesPerFile, ReadAhead::Off); }
+
+void BigFileReadAhead(benchmark::State &state) { load(state, bigFile(), kBigFileLines, ReadAhead::On); }
+
+void BigFileAlone(benchmark::State &state) { load(state, bigFile(), kBigFileLines, ReadAhead::Off); }
+
 // The parse alone, over the corpus already in memory: what the loader costs
 // beyond reading.
-void ParseOnly(benchmark::State &state)
+void parseOnly(benchmark::State &state, RecReadResult (*parse)(std::string_view, LoadBuffer &))
 {
     const Corpus &c = corpus();
     std::vector<std::string> texts;
@@ -112,13 +153,18 @@ void ParseOnly(benchmark::State &state)
     for (auto _ : state) {
         LoadBuffer buffer(texts.size());
         for (const std::string &text : texts)
-            parseRecText(text, buffer);
+            parse(text, buffer);
         if (buffer.size() != std::size_t(kFiles) * kLinesPerFile)
             state.SkipWithError("the parse did not take every line");
         benchmark::DoNotOptimize(buffer.take());
     }
     state.SetBytesProcessed(state.iterations() * c.bytes);
 }
+
+void ParseOnly(benchmark::State &state) { parseOnly(state, parseRecText); }
+
+// Every number on its own, without the shaped lines.
+void ParseOnlyPerNumber(benchmark::State &state) { parseOnly(state, parseRecTextPerNumber); }
 
 void ReadAndSplitLines(benchmark::State &state)
 {
@@ -169,12 +215,17 @@ void IfstreamDoubles(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * c.bytes);
 }
 
-BENCHMARK(Loader)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoaderReadAhead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoaderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BigFileReadAhead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BigFileAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ParseOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ParseOnlyPerNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadAndSplitLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(IfstreamDoubles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each case's throughput for the ratios printed at the end.
+// Keeps each case's throughput, one figure per repetition, for the ratios
+// printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -183,11 +234,25 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
-                bytesPerSecond[run.run_name.function_name] = it->second;
+            if (it != run.counters.end() && run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_bytesPerSecond[run.run_name.function_name].push_back(it->second);
         }
     }
-    std::map<std::string, double> bytesPerSecond;
+
+    // The median over the repetitions in MB/s; 0 for a case that did not run.
+    double megabytesPerSecond(const std::string &name) const
+    {
+        const auto it = m_bytesPerSecond.find(name);
+        if (it == m_bytesPerSecond.end())
+            return 0;
+        std::vector<double> figures = it->second;
+        std::sort(figures.begin(), figures.end());
+        const std::size_t n = figures.size();
+        return (n % 2 ? figures[n / 2] : (figures[n / 2 - 1] + figures[n / 2]) / 2) / 1e6;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_bytesPerSecond;
 };
 
 } // namespace
@@ -195,18 +260,34 @@ public:
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    std::printf("corpus: %d files x %d lines, %.1f MB\n", kFiles, kLinesPerFile, corpus().bytes / 1e6);
+    std::printf("corpus: %d files x %d lines, %.1f MB; big file: %d lines, %.1f MB\n", kFiles, kLinesPerFile,
+                corpus().bytes / 1e6, kBigFileLines, bigFile().bytes / 1e6);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto &mbs = reporter.bytesPerSecond;
-    if (mbs.count("Loader") && mbs.count("ReadAndSplitLines") && mbs.count("IfstreamDoubles")) {
-        const double loader = mbs.at("Loader") / 1e6;
-        const double bound = mbs.at("ReadAndSplitLines") / 1e6;
-        const double ifstream = mbs.at("IfstreamDoubles") / 1e6;
-        std::printf("\nloader %.0f MB/s, read + memchr bound %.0f MB/s, ifstream >> double %.0f MB/s\n", loader,
-                    bound, ifstream);
-        std::printf("loader / bound    = %.1f %%  (goal >= 30 %%)\n", 100.0 * loader / bound);
-        std::printf("loader / ifstream = %.1f x  (goal > 10 x)\n", loader / ifstream);
+
+    const double bound = reporter.megabytesPerSecond("ReadAndSplitLines");
+    const double ifstream = reporter.megabytesPerSecond("IfstreamDoubles");
+    std::printf("\nmedians; bound = read + memchr over the 100 files, %.0f MB/s; ifstream >> double %.0f MB/s\n\n",
+                bound, ifstream);
+    std::printf("%-36s %8s %9s %10s   %s\n", "case", "MB/s", "/ bound", "/ ifstream", "goal");
+    const struct {
+        const char *name;
+        const char *label;
+        const char *goal;
+    } cases[] = {
+        {"LoaderReadAhead", "100 files, reading ahead", ">= 40 % of the bound"},
+        {"LoaderAlone", "100 files, no reading ahead", ">= 10 x ifstream"},
+        {"BigFileReadAhead", "one 56 MB file, reading ahead", ">= 25 % of the bound"},
+        {"BigFileAlone", "one 56 MB file, no reading ahead", ">= 25 % of the bound"},
+        {"ParseOnly", "parse only, shaped lines", ""},
+        {"ParseOnlyPerNumber", "parse only, every number alone", ""},
+    };
+    for (const auto &c : cases) {
+        const double mbs = reporter.megabytesPerSecond(c.name);
+        if (mbs == 0)
+            continue;
+        std::printf("%-36s %8.0f %8.1f %% %9.1f x   %s\n", c.label, mbs, bound > 0 ? 100.0 * mbs / bound : 0.0,
+                    ifstream > 0 ? mbs / ifstream : 0.0, c.goal);
     }
     benchmark::Shutdown();
     return 0;
