@@ -2,18 +2,16 @@
 #include "core/RecNumberParser.h"
 #include "core/RecReader.h"
 
+#include "RecReaderFuzzCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cmath>
-#include <clocale>
-#include <locale.h>
 #include <ostream>
 #include <random>
-#include <regex>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,71 +150,6 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RecSyntax, ::testing::ValuesIn(syntaxCases())
 
 namespace {
 
-// The file syntax written down plainly, byte by byte, with strtold for the
-// numbers: what the reader must agree with on any input.
-struct ReferenceRead {
-    RecReadResult::Status status = RecReadResult::Status::Ok;
-    qint64 errorLine = 0;
-    std::vector<double> values;   // time, signal, time, signal...
-};
-
-bool followsNumberSyntax(const std::string &token)
-{
-    static const std::regex syntax(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
-    return std::regex_match(token, syntax);
-}
-
-ReferenceRead referenceRead(std::string text)
-{
-    static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    text = text.substr(0, text.find('\x1a'));
-    ReferenceRead read;
-    std::size_t i = 0;
-    qint64 line = 1;
-    const auto skipSeparators = [&] {
-        for (; i < text.size() && static_cast<unsigned char>(text[i]) <= 32; ++i)
-            line += text[i] == '\n' ? 1 : 0;
-        return i < text.size();
-    };
-    const auto number = [&](double &value) {
-        const std::size_t start = i;
-        while (i < text.size() && static_cast<unsigned char>(text[i]) > 32 && i - start < 64)
-            ++i;
-        const std::string token = text.substr(start, i - start);
-        if (!followsNumberSyntax(token))
-            return false;
-        value = static_cast<double>(strtold_l(token.c_str(), nullptr, classic));
-        return std::abs(value) <= kLargestRecValue;
-    };
-    for (;;) {
-        double time = 0;
-        double signal = 0;
-        if (!skipSeparators())
-            break;
-        if (!number(time)) {
-            read.status = RecReadResult::Status::ReadError;
-            read.errorLine = line;
-            break;
-        }
-        if (!skipSeparators())
-            break;
-        if (!number(signal)) {
-            read.status = RecReadResult::Status::ReadError;
-            read.errorLine = line;
-            break;
-        }
-        while (i < text.size() && text[i] != '\n')
-            ++i;
-        if (i < text.size()) {
-            ++i;
-            ++line;
-        }
-        read.values.push_back(time);
-        read.values.push_back(signal);
-    }
-    return read;
-}
-
 // Bit patterns, so that -0 and +0 differ.
 std::vector<std::uint64_t> bitsOf(const std::vector<double> &values)
 {
@@ -291,7 +224,7 @@ TEST(RecSyntax, AgreesWithAPlainReadingOfTheSyntaxOnRandomTexts)
     std::mt19937_64 random(4711);
     for (int n = 0; n < 4000; ++n) {
         const std::string text = randomText(random);
-        const ReferenceRead expected = referenceRead(text);
+        const traceread::PlainRecReading expected = traceread::readRecTextPlainly(text);
         LoadBuffer buffer(1);
         const RecReadResult result = parseRecText(text, buffer);
         const RawSeries series = buffer.take();
@@ -300,8 +233,8 @@ TEST(RecSyntax, AgreesWithAPlainReadingOfTheSyntaxOnRandomTexts)
             values.push_back(series.times[i]);
             values.push_back(series.signalValues[i]);
         }
-        ASSERT_EQ(result.status, expected.status) << "text " << n << ": " << ::testing::PrintToString(text);
-        ASSERT_EQ(result.errorLine, expected.errorLine) << "text " << n << ": " << ::testing::PrintToString(text);
+        ASSERT_EQ(result.status, expected.result.status) << "text " << n << ": " << ::testing::PrintToString(text);
+        ASSERT_EQ(result.errorLine, expected.result.errorLine) << "text " << n << ": " << ::testing::PrintToString(text);
         ASSERT_EQ(bitsOf(values), bitsOf(expected.values)) << "text " << n << ": " << ::testing::PrintToString(text);
     }
 }
@@ -404,7 +337,7 @@ TEST(RecSyntax, ShapedLinesAgreeWithTheReadingOfEachNumberOnMixedLayouts)
     std::mt19937_64 random(20261216);
     for (int n = 0; n < 300; ++n) {
         const std::string text = mixedLayouts(random);
-        const ReferenceRead expected = referenceRead(text);
+        const traceread::PlainRecReading expected = traceread::readRecTextPlainly(text);
         // With room after the last line the shaped reading reaches it too.
         for (const std::string &variant : {text, text + std::string(72, ' ')}) {
             LoadBuffer shapedBuffer(1);
@@ -416,7 +349,7 @@ TEST(RecSyntax, ShapedLinesAgreeWithTheReadingOfEachNumberOnMixedLayouts)
             ASSERT_EQ(shaped.errorLine, each.errorLine) << "text " << n;
             ASSERT_EQ(shaped.points, each.points) << "text " << n;
             ASSERT_EQ(bitsOf(shapedValues), bitsOf(valuesOf(eachBuffer.take()))) << "text " << n;
-            ASSERT_EQ(shaped.status, expected.status) << "text " << n;
+            ASSERT_EQ(shaped.status, expected.result.status) << "text " << n;
             ASSERT_EQ(bitsOf(shapedValues), bitsOf(expected.values)) << "text " << n;
         }
     }
