@@ -25,8 +25,14 @@ struct DigitString
 DigitString toDigitString(long double value)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::scientific, kSignificantDigits - 1);
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                kSignificantDigits - 1);
+    // Next to the largest long double, 18 digits can round beyond the range
+    // and the text would no longer read: keep the digits that read back as
+    // the value instead.
+    long double readBack = 0.0L;
+    if (std::from_chars(buffer, result.ptr, readBack).ec == std::errc::result_out_of_range)
+        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const std::string text(buffer, result.ptr);
 
     DigitString out;

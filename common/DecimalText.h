@@ -10,7 +10,8 @@ namespace common {
 
 // Shows value with 18 significant digits, rounded at decimalPlaces (a following
 // digit of 5 or more rounds away from zero) in fixed notation with exactly
-// decimalPlaces decimals. With trimTrailingZeroes, trailing zeros of the
+// decimalPlaces decimals. Values whose 18 digits would round beyond the range
+// of long double (next to its largest value) keep the digits that read back. With trimTrailingZeroes, trailing zeros of the
 // fraction and then a decimal separator left last are removed:
 // (10.25, 1) -> "10.3", (8.8, 2) -> "8.8", (10, 2) -> "10", (-0.001, 2) -> "0".
 QString formatDecimal(long double value, int decimalPlaces, bool trimTrailingZeroes,

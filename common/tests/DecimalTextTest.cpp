@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using common::formatDecimal;
 using common::parseDecimal;
@@ -134,4 +135,21 @@ TEST(DecimalReading, ReadsBackWhatItShows)
 {
     for (long double v : {11.34L, 0.01L, 1234567.89L, 65.1L})
         EXPECT_EQ(parseDecimal(formatDecimal(v, 2, true, german), german), v);
+}
+
+TEST(DecimalDisplay, TheLargestLongDoubleReadsBack)
+{
+    // The largest long double is 1.18973149535723176502...e4932: rounded to 18
+    // digits it would show ...177 and then read beyond the range. Shown with
+    // the digits that read back to it, it stays the value it is.
+    const long double largest = std::numeric_limits<long double>::max();
+    for (long double v : {largest, -largest}) {
+        const QString shown = formatDecimal(v, 2, true, english);
+        EXPECT_TRUE(shown.startsWith(v < 0 ? "-11897314953572317650" : "11897314953572317650"))
+            << shown.left(30).toStdString();
+        EXPECT_EQ(shown.size(), v < 0 ? 4934 : 4933);
+        EXPECT_EQ(parseDecimal(shown, english), v);
+    }
+    // One step below, 18 digits round down and are shown as usual.
+    EXPECT_TRUE(formatDecimal(std::nextafter(largest, 0.0L), 0, true, english).startsWith("1189731495357231760"));
 }
