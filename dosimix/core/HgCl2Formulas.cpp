@@ -7,10 +7,13 @@ namespace dosimix {
 
 long double roundToSingle(long double x)
 {
-    const float single = static_cast<float>(x);
-    if (std::isinf(single) && std::isfinite(x))
+    // From the largest single plus half an ulp (2^128 - 2^103) on, rounding to
+    // nearest gives infinity; converting such a value is undefined in C++, so
+    // the range is checked before.
+    constexpr long double firstOverflowing = 0x1.ffffffp+127L;
+    if (std::isfinite(x) && std::fabs(x) >= firstOverflowing)
         throw std::overflow_error("Floating point overflow");
-    return single;
+    return static_cast<float>(x);
 }
 
 long double vapourFlow(long double liqStdFlow)

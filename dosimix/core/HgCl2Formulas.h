@@ -15,7 +15,8 @@ inline constexpr float kWaterMolarMass = 18.0f;
 inline constexpr long double kMolarVolume = 24.055253950160375029L;
 
 // x rounded to single precision (round to nearest even). Throws
-// std::overflow_error "Floating point overflow" when it exceeds the single range.
+// std::overflow_error "Floating point overflow" when it would round to an
+// infinity, that is from 2^128 - 2^103 in magnitude on.
 long double roundToSingle(long double x);
 
 // Flow of water vapour, L/min at 20 °C and 1 atm, from the liquid standard flow

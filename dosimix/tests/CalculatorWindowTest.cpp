@@ -27,6 +27,10 @@ QT_END_NAMESPACE
 
 namespace {
 
+// Dosimix sets no title of its own: the error box is titled with the
+// program's file name, here that of this test program, dosimix_window_tests.
+const QString kProgramTitle = QStringLiteral("Dosimix_window_tests");
+
 struct Outputs
 {
     QString humidGasFlow, hgConc, dryHgConc;
@@ -287,7 +291,7 @@ TEST_F(CalculatorWindowTest, PastedNonNumberShowsTheErrorAndStopsTheRecalculatio
     QTest::keyClick(conc, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(sink.messages().size(), 1);
     EXPECT_EQ(sink.messages()[0].kind, RecordingMessageSink::Kind::Error);
-    EXPECT_EQ(sink.messages()[0].caption, common::applicationTitle());
+    EXPECT_EQ(sink.messages()[0].caption, kProgramTitle);
     EXPECT_EQ(common::titleFromExecutablePath(QStringLiteral("/opt/hg/dosimix")), "Dosimix");
     EXPECT_EQ(sink.messages()[0].text, "'abc' is not a valid floating point value.");
     EXPECT_EQ(outputs(), (Outputs{"11.34", "8.82", "10"})) << "no recalculation for the pasted field";
@@ -309,7 +313,7 @@ TEST_F(CalculatorWindowTest, SinglePrecisionOverflowStopsWithAnError)
     EXPECT_TRUE(before.dryHgConc.startsWith("9999999680")) << before.dryHgConc.toStdString(); // R(10^38) / 10
     QTest::keyClicks(conc, "0");
     ASSERT_EQ(sink.messages().size(), 1);
-    EXPECT_EQ(sink.messages()[0].caption, common::applicationTitle());
+    EXPECT_EQ(sink.messages()[0].caption, kProgramTitle);
     EXPECT_EQ(sink.messages()[0].text, "Floating point overflow.");
     EXPECT_EQ(outputs(), before);
 }

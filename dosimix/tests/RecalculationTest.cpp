@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,14 +51,15 @@ public:
 
 TEST(HgCl2Formulas, RoundsToSingleAtTheThreePointsOnly)
 {
-    EXPECT_EQ(roundToSingle(0.1L), static_cast<long double>(0.1f));
-    EXPECT_EQ(roundToSingle(FLT_MAX), static_cast<long double>(FLT_MAX));
-
-    const long double quotient = static_cast<float>(1.0L / 18.0L);
-    EXPECT_EQ(vapourFlow(1), static_cast<long double>(static_cast<float>(kMolarVolume * quotient)));
-    EXPECT_NEAR(static_cast<double>(vapourFlow(1)), 1.336403, 1e-6);
+    // Expected single values worked out by hand in exact arithmetic:
+    // R(0.1) = 0x1.99999ap-4; R(1/18) = 0x1.c71c72p-5, times K = 1.3364030...,
+    // rounded 0x1.561e82p+0; R(5/18) * K rounded 0x1.aba624p+2 = 6.68201542.
+    EXPECT_EQ(roundToSingle(0.1L), 0x1.99999ap-4L);
+    EXPECT_EQ(vapourFlow(1), 0x1.561e82p+0L);
+    EXPECT_EQ(vapourFlow(5), 0x1.aba624p+2L);
     EXPECT_EQ(mercuryMassFlow(100, 1), 100.0L);
-    EXPECT_EQ(mercuryMassFlow(0.1L, 3), static_cast<long double>(static_cast<float>(0.1L * 3)));
+    // 0.1 * 3 in extended precision, then the single nearest 0.3.
+    EXPECT_EQ(mercuryMassFlow(0.1L, 3), 0x1.333334p-2L);
 }
 
 TEST(HgCl2Formulas, MolarVolumeIsTheIdealGasAtTwentyDegrees)
@@ -67,10 +69,35 @@ TEST(HgCl2Formulas, MolarVolumeIsTheIdealGasAtTwentyDegrees)
 
 TEST(HgCl2Formulas, SingleOverflowIsAnErrorNotInfinity)
 {
-    for (long double x : {3.5e38L, -3.5e38L, 1e300L}) {
+    // The largest single is (2 - 2^-23) * 2^127; halfway to the next power
+    // of two, 2^128 - 2^103, and above, rounding gives infinity.
+    const long double largest = 0x1.fffffep+127L;
+    const long double halfway = 0x1.ffffffp+127L;
+    const struct
+    {
+        long double x;
+        bool overflows;
+    } cases[] = {
+        {largest, false},
+        {std::nextafter(halfway, 0.0L), false},
+        {halfway, true},
+        {-std::nextafter(halfway, 0.0L), false},
+        {-halfway, true},
+        {3.5e38L, true},
+        {1e300L, true},
+        {std::numeric_limits<long double>::max(), true},
+        {-std::numeric_limits<long double>::infinity(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.x));
+        if (!c.overflows) {
+            const long double single = roundToSingle(c.x);
+            EXPECT_EQ(single, std::isinf(c.x) ? c.x : std::copysign(largest, c.x));
+            continue;
+        }
         try {
-            roundToSingle(x);
-            ADD_FAILURE() << static_cast<double>(x);
+            roundToSingle(c.x);
+            ADD_FAILURE() << "no overflow";
         } catch (const std::overflow_error &e) {
             EXPECT_STREQ(e.what(), "Floating point overflow");
         }
@@ -96,9 +123,10 @@ TEST(Recalculation, ReadsAndWritesInTheStatedOrder)
     const std::vector<std::string> expected{"read L", "read D", "write H", "read C",
                                             "read H", "write W", "read D", "write Y"};
     EXPECT_EQ(fields.log, expected);
-    EXPECT_EQ(fields.shownHumid, std::round((10 + vapourFlow(1)) * 100) / 100);
+    // 10 + 1.33640301 shown with two decimals.
+    EXPECT_EQ(fields.shownHumid, 11.34L);
     // The wet concentration divides by the flow as shown, not the exact sum.
-    EXPECT_EQ(*fields.wet, 100 / fields.shownHumid);
+    EXPECT_EQ(*fields.wet, 100.0L / 11.34L);
     EXPECT_EQ(*fields.dry, 10.0L);
 }
 
