@@ -1,9 +1,8 @@
 #include "core/IniDocument.h"
 
-#include <QtGlobal>
-
+#include <algorithm>
+#include <cstring>
 #include <limits>
-#include <utility>
 
 namespace rigsheet {
 
@@ -15,58 +14,95 @@ bool isBlank(char c)
 }
 
 // Only blanks and tabs count: other control characters are part of the text.
-QByteArray trimBlanks(const QByteArray &text)
+QByteArrayView trimmed(QByteArrayView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
+    while (begin < end && isBlank(text[begin]))
         ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
+    while (end > begin && isBlank(text[end - 1]))
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
 }
 
-// Names compare without regard to the case of ASCII letters.
-QByteArray folded(const QByteArray &name)
-{
-    QByteArray result = name;
-    for (char &c : result) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return result;
-}
-
-QByteArray unquoted(const QByteArray &value)
+QByteArrayView unquoted(QByteArrayView value)
 {
     if (value.size() >= 2) {
         const char first = value.front();
         if ((first == '"' || first == '\'') && value.back() == first)
-            return value.mid(1, value.size() - 2);
+            return value.sliced(1, value.size() - 2);
     }
     return value;
 }
 
-QList<QByteArray> splitLines(const QByteArray &bytes)
+uchar folded(char c)
 {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = bytes.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(bytes.mid(start, i - start));
-        if (c == '\r' && i + 1 < size && bytes.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(bytes.mid(start));
-    return lines;
+    return c >= 'A' && c <= 'Z' ? uchar(c - 'A' + 'a') : uchar(c);
 }
 
-std::optional<int> parseHex(const QByteArray &digits)
+// Names compare without regard to the case of ASCII letters; the bytes of
+// other letters (UTF-8) compare as they are.
+int compareFolded(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const uchar x = folded(a[i]);
+        const uchar y = folded(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// FNV-1a over the folded bytes, so that names equal without regard to case
+// hash alike; the seed tells the sections apart for their keys.
+quint32 foldedHash(QByteArrayView text, quint32 seed = 0)
+{
+    quint32 hash = 2166136261u ^ (seed * 0x9E3779B1u);
+    for (const char c : text)
+        hash = (hash ^ folded(c)) * 16777619u;
+    return hash;
+}
+
+// Size of a table for `count` positions: a power of two, at most half full.
+std::size_t tableSizeFor(std::size_t count)
+{
+    std::size_t size = 8;
+    while (size < 2 * count)
+        size *= 2;
+    return size;
+}
+
+// Probes `table` from `hash` on: the first slot whose position (value - 1)
+// matches, or the first empty slot (value 0).
+template <typename Table, typename Matches>
+auto &probe(Table &table, quint32 hash, Matches &&matches)
+{
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        if (table[i] == 0 || matches(table[i] - 1))
+            return table[i];
+    }
+}
+
+QByteArray utf8(QAnyStringView text)
+{
+    return text.toString().toUtf8();
+}
+
+// The first maxLength characters of a UTF-8 text, all of it for a negative
+// maxLength. A character takes at most four bytes, so a long text is cut
+// before it is decoded.
+QString decoded(QByteArrayView utf8, qsizetype maxLength = -1)
+{
+    if (maxLength < 0)
+        return QString::fromUtf8(utf8);
+    QString text = QString::fromUtf8(utf8.first(std::min(utf8.size(), 4 * (maxLength + 1))));
+    text.truncate(maxLength);
+    return text;
+}
+
+std::optional<int> parseHex(QByteArrayView digits)
 {
     if (digits.isEmpty() || digits.size() > 8)
         return std::nullopt;
@@ -86,19 +122,19 @@ std::optional<int> parseHex(const QByteArray &digits)
     return static_cast<int>(value);
 }
 
-std::optional<int> parseDecimal(const QByteArray &text)
+std::optional<int> parseDecimal(QByteArrayView text)
 {
     qsizetype i = 0;
     bool negative = false;
-    if (i < text.size() && (text.at(i) == '-' || text.at(i) == '+')) {
-        negative = text.at(i) == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
         ++i;
     }
     if (i == text.size())
         return std::nullopt;
     qint64 value = 0;
     for (; i < text.size(); ++i) {
-        const char c = text.at(i);
+        const char c = text[i];
         if (c < '0' || c > '9')
             return std::nullopt;
         value = value * 10 + (c - '0');
@@ -112,167 +148,330 @@ std::optional<int> parseDecimal(const QByteArray &text)
     return static_cast<int>(value);
 }
 
+// Goes through the lines of the text, each trimmed: header(begin, end) gets
+// the trimmed name of each section header, line(begin, end) every other line
+// that is neither blank nor a comment, in file order.
+template <typename OnHeader, typename OnLine>
+void scanLines(QByteArrayView text, IniDocument::Headers headers, OnHeader &&header, OnLine &&line)
+{
+    const qsizetype size = text.size();
+    qsizetype next = 0;
+    while (next < size) {
+        qsizetype end = next;
+        while (end < size && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        qsizetype begin = next;
+        next = end + 1;
+        if (end < size && text[end] == '\r' && next < size && text[next] == '\n')
+            ++next;
+
+        while (begin < end && isBlank(text[begin]))
+            ++begin;
+        while (end > begin && isBlank(text[end - 1]))
+            --end;
+        if (begin == end || text[begin] == ';')
+            continue;
+        if (text[begin] == '[') {
+            qsizetype close = -1;
+            if (headers == IniDocument::Headers::PrivateProfile) {
+                close = text.sliced(begin + 1, end - begin - 1).indexOf(']');
+                close = close < 0 ? end : begin + 1 + close;
+            } else if (end - begin >= 2 && text[end - 1] == ']') {
+                close = end - 1;
+            }
+            if (close >= 0) {
+                const QByteArrayView name = trimmed(text.sliced(begin + 1, close - begin - 1));
+                const qsizetype nameBegin = name.data() - text.data();
+                header(nameBegin, nameBegin + name.size());
+                continue;
+            }
+        }
+        line(begin, end);
+    }
+}
+
 } // namespace
 
-std::optional<int> parseProfileInteger(const QByteArray &text)
+std::optional<int> parseProfileInteger(QByteArrayView text)
 {
-    if (text.size() > 2 && text.at(0) == '0' && (text.at(1) == 'x' || text.at(1) == 'X'))
-        return parseHex(text.mid(2));
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return parseHex(text.sliced(2));
     return parseDecimal(text);
 }
 
-IniDocument IniDocument::parse(const QByteArray &bytes)
+IniDocument IniDocument::parse(const QByteArray &bytes, Headers headers, TextEncoding withoutMark)
 {
     IniDocument document;
-    QByteArray text = bytes;
-    // The platform's own reader loses the first section of a hand-edited file
-    // saved with a byte-order mark; skip the mark instead.
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3);
-
-    Section *current = nullptr;
-    for (const QByteArray &rawLine : splitLines(text)) {
-        const QByteArray line = trimBlanks(rawLine);
-        if (line.isEmpty() || line.front() == ';')
-            continue;
-        if (line.front() == '[') {
-            qsizetype close = line.indexOf(']', 1);
-            if (close < 0)
-                close = line.size();
-            current = &document.appendSection(trimBlanks(line.mid(1, close - 1)));
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (!current || equals < 0)
-            continue;
-        Entry entry{trimBlanks(line.left(equals)), unquoted(trimBlanks(line.mid(equals + 1)))};
-        entry.value.truncate(maxValueLength);
-        appendEntry(*current, std::move(entry));
-    }
+    document.m_encoding = detectEncoding(bytes, withoutMark);
+    document.m_text = decodeToUtf8(bytes, document.m_encoding);
+    if (document.m_text.size() >= qsizetype(noEquals))
+        document.m_text.truncate(noEquals - 1);
+    document.parseText(headers);
+    document.buildLookUp();
     return document;
 }
 
-const IniDocument::Section *IniDocument::findSection(const QByteArray &name) const
+void IniDocument::parseText(Headers headers)
 {
-    const auto found = m_firstSection.constFind(folded(name));
-    return found == m_firstSection.cend() ? nullptr : &m_sections.at(found.value());
+    // Counted first, so that each array is allocated once at its final size.
+    std::size_t sections = 0;
+    std::size_t lines = 0;
+    scanLines(m_text, headers, [&](qsizetype, qsizetype) { ++sections; },
+              [&](qsizetype, qsizetype) { lines += sections > 0 ? 1 : 0; });
+    m_sections.reserve(sections);
+    m_lines.reserve(lines);
+
+    scanLines(
+        m_text, headers,
+        [this](qsizetype begin, qsizetype end) {
+            m_sections.push_back({quint32(begin), quint32(end - begin), quint32(m_lines.size()), 0});
+        },
+        [this](qsizetype begin, qsizetype end) {
+            if (m_sections.empty())
+                return;
+            const void *equals = std::memchr(m_text.constData() + begin, '=', std::size_t(end - begin));
+            m_lines.push_back({quint32(begin), quint32(end - begin),
+                               equals ? quint32(static_cast<const char *>(equals) - m_text.constData() - begin)
+                                      : noEquals});
+            ++m_sections.back().lineCount;
+        });
 }
 
-IniDocument::Section *IniDocument::findSection(const QByteArray &name)
+void IniDocument::buildLookUp()
 {
-    const auto found = m_firstSection.constFind(folded(name));
-    return found == m_firstSection.cend() ? nullptr : &m_sections[found.value()];
+    m_sectionTable.assign(tableSizeFor(m_sections.size()), 0);
+    m_entryTable.assign(tableSizeFor(m_lines.size()), 0);
+    for (quint32 section = 0; section < m_sections.size(); ++section) {
+        const QByteArrayView name = nameOf(m_sections[section]);
+        quint32 &slot = probe(m_sectionTable, foldedHash(name), [&](quint32 other) {
+            return compareFolded(nameOf(m_sections[other]), name) == 0;
+        });
+        if (slot == 0)
+            slot = section + 1;
+
+        const Section &owner = m_sections[section];
+        for (quint32 line = owner.firstLine; line < owner.firstLine + owner.lineCount; ++line) {
+            if (m_lines[line].equals == noEquals)
+                continue;
+            const QByteArrayView key = keyOf(m_lines[line]);
+            // A slot of an earlier section never matches.
+            quint32 &entry = probe(m_entryTable, foldedHash(key, section), [&](quint32 other) {
+                return other >= owner.firstLine && compareFolded(keyOf(m_lines[other]), key) == 0;
+            });
+            if (entry == 0)
+                entry = line + 1;
+        }
+    }
 }
 
-IniDocument::Section &IniDocument::appendSection(const QByteArray &name)
+QByteArrayView IniDocument::span(quint32 begin, quint32 size) const
 {
-    const QByteArray key = folded(name);
-    if (!m_firstSection.contains(key))
-        m_firstSection.insert(key, m_sections.size());
-    m_sections.append(Section{name, {}, {}});
-    return m_sections.back();
+    return QByteArrayView(m_text.constData() + begin, size);
 }
 
-void IniDocument::appendEntry(Section &section, Entry entry)
+QByteArrayView IniDocument::nameOf(const Section &section) const
 {
-    const QByteArray key = folded(entry.key);
-    if (!section.firstEntry.contains(key))
-        section.firstEntry.insert(key, section.entries.size());
-    section.entries.append(std::move(entry));
+    return span(section.nameBegin, section.nameSize);
 }
 
-QList<QByteArray> IniDocument::sectionNames() const
+QByteArrayView IniDocument::keyOf(const Line &line) const
 {
-    QList<QByteArray> names;
-    names.reserve(m_sections.size());
+    return trimmed(span(line.begin, line.equals));
+}
+
+QByteArrayView IniDocument::rawValueOf(const Line &line) const
+{
+    return unquoted(trimmed(span(line.begin + line.equals + 1, line.size - line.equals - 1)));
+}
+
+qsizetype IniDocument::findSection(QByteArrayView name) const
+{
+    if (m_sectionTable.empty()) // a new document
+        return -1;
+    const quint32 found = probe(m_sectionTable, foldedHash(name), [&](quint32 section) {
+        return compareFolded(nameOf(m_sections[section]), name) == 0;
+    });
+    return qsizetype(found) - 1;
+}
+
+qsizetype IniDocument::findEntry(qsizetype section, QByteArrayView key) const
+{
+    const Section &owner = m_sections[std::size_t(section)];
+    const quint32 found = probe(m_entryTable, foldedHash(key, quint32(section)), [&](quint32 line) {
+        return line >= owner.firstLine && line < owner.firstLine + owner.lineCount
+            && compareFolded(keyOf(m_lines[line]), key) == 0;
+    });
+    return qsizetype(found) - 1;
+}
+
+QString IniDocument::sectionName(qsizetype section, qsizetype maxLength) const
+{
+    return decoded(nameOf(m_sections[std::size_t(section)]), maxLength);
+}
+
+QStringList IniDocument::sectionNames() const
+{
+    QStringList names;
+    names.reserve(sectionCount());
     for (const Section &section : m_sections)
-        names.append(section.name);
+        names.append(QString::fromUtf8(nameOf(section)));
     return names;
 }
 
-bool IniDocument::hasSection(const QByteArray &section) const
+qsizetype IniDocument::firstSectionNamed(qsizetype section) const
 {
-    return findSection(section) != nullptr;
+    return findSection(nameOf(m_sections[std::size_t(section)]));
 }
 
-QList<QByteArray> IniDocument::keys(const QByteArray &section) const
+qsizetype IniDocument::lineCount(qsizetype section) const
 {
-    QList<QByteArray> result;
-    const Section *found = findSection(section);
-    if (!found)
-        return result;
-    for (qsizetype i = 0; i < found->entries.size(); ++i) {
-        const QByteArray &key = found->entries.at(i).key;
-        if (found->firstEntry.value(folded(key)) == i)
-            result.append(key);
+    return m_sections[std::size_t(section)].lineCount;
+}
+
+QString IniDocument::lineText(qsizetype section, qsizetype line, qsizetype maxLength) const
+{
+    const Line &found = m_lines[m_sections[std::size_t(section)].firstLine + std::size_t(line)];
+    if (found.equals == noEquals)
+        return decoded(span(found.begin, found.size), maxLength);
+    QString text = decoded(keyOf(found), maxLength);
+    if (maxLength >= 0 && text.size() >= maxLength)
+        return text;
+    text += QLatin1Char('=');
+    const QByteArrayView value = trimmed(span(found.begin + found.equals + 1, found.size - found.equals - 1));
+    return text + decoded(value, maxLength < 0 ? -1 : maxLength - text.size());
+}
+
+bool IniDocument::hasSection(QAnyStringView section) const
+{
+    return findSection(utf8(section)) >= 0;
+}
+
+template <typename Visit>
+void IniDocument::forEachFirstEntry(qsizetype section, Visit &&visit) const
+{
+    if (section < 0)
+        return;
+    const Section &owner = m_sections[std::size_t(section)];
+    for (quint32 line = owner.firstLine; line < owner.firstLine + owner.lineCount; ++line) {
+        if (m_lines[line].equals != noEquals && findEntry(section, keyOf(m_lines[line])) == line)
+            visit(m_lines[line]);
     }
+}
+
+QStringList IniDocument::keys(QAnyStringView section) const
+{
+    QStringList result;
+    forEachFirstEntry(findSection(utf8(section)),
+                      [&](const Line &line) { result.append(QString::fromUtf8(keyOf(line))); });
     return result;
 }
 
-std::optional<QByteArray> IniDocument::value(const QByteArray &section, const QByteArray &key) const
+qsizetype IniDocument::keyCount(QAnyStringView section) const
 {
-    const Section *found = findSection(section);
-    if (!found)
-        return std::nullopt;
-    const auto entry = found->firstEntry.constFind(folded(key));
-    if (entry == found->firstEntry.cend())
-        return std::nullopt;
-    return found->entries.at(entry.value()).value;
+    qsizetype count = 0;
+    forEachFirstEntry(findSection(utf8(section)), [&](const Line &) { ++count; });
+    return count;
 }
 
-QByteArray IniDocument::readString(const QByteArray &section, const QByteArray &key,
-                                   const QByteArray &defaultValue) const
+std::optional<QByteArrayView> IniDocument::rawValue(QAnyStringView section, QAnyStringView key) const
+{
+    const qsizetype foundSection = findSection(utf8(section));
+    if (foundSection < 0)
+        return std::nullopt;
+    const qsizetype line = findEntry(foundSection, utf8(key));
+    if (line < 0)
+        return std::nullopt;
+    return rawValueOf(m_lines[std::size_t(line)]);
+}
+
+std::optional<QString> IniDocument::value(QAnyStringView section, QAnyStringView key) const
+{
+    const std::optional<QByteArrayView> raw = rawValue(section, key);
+    if (!raw)
+        return std::nullopt;
+    return decoded(*raw, maxValueLength);
+}
+
+QString IniDocument::readString(QAnyStringView section, QAnyStringView key, const QString &defaultValue) const
 {
     return value(section, key).value_or(defaultValue);
 }
 
-int IniDocument::readInteger(const QByteArray &section, const QByteArray &key, int defaultValue) const
+int IniDocument::readInteger(QAnyStringView section, QAnyStringView key, int defaultValue) const
 {
-    const std::optional<QByteArray> text = value(section, key);
-    if (!text)
+    const std::optional<QByteArrayView> raw = rawValue(section, key);
+    if (!raw)
         return defaultValue;
-    return parseProfileInteger(*text).value_or(defaultValue);
+    // Digits are single bytes: cutting the bytes cuts the characters.
+    return parseProfileInteger(raw->first(std::min(raw->size(), qsizetype(maxValueLength)))).value_or(defaultValue);
 }
 
-bool IniDocument::readBool(const QByteArray &section, const QByteArray &key, bool defaultValue) const
+bool IniDocument::readBool(QAnyStringView section, QAnyStringView key, bool defaultValue) const
 {
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void IniDocument::setValue(const QByteArray &section, const QByteArray &key, const QByteArray &value)
+quint32 IniDocument::appendText(QByteArrayView text)
 {
-    QByteArray oneLine = value;
-    oneLine.replace('\r', ' ').replace('\n', ' ');
-
-    Section *target = findSection(section);
-    if (!target)
-        target = &appendSection(section);
-    const auto entry = target->firstEntry.constFind(folded(key));
-    if (entry != target->firstEntry.cend())
-        target->entries[entry.value()].value = oneLine;
-    else
-        appendEntry(*target, Entry{key, oneLine});
+    const auto begin = quint32(m_text.size());
+    m_text.append(text.data(), text.size());
+    return begin;
 }
 
-void IniDocument::setInteger(const QByteArray &section, const QByteArray &key, int value)
+void IniDocument::setValue(QAnyStringView section, QAnyStringView key, const QString &value)
 {
-    setValue(section, key, QByteArray::number(value));
+    QString oneLine = value;
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+
+    const QByteArray sectionName = utf8(section);
+    qsizetype target = findSection(sectionName);
+    if (target < 0) {
+        target = sectionCount();
+        m_sections.push_back({appendText(sectionName), quint32(sectionName.size()), quint32(m_lines.size()), 0});
+    } else if (const qsizetype existing = findEntry(target, utf8(key)); existing >= 0) {
+        Line &line = m_lines[std::size_t(existing)];
+        const QByteArray keyName = keyOf(line).toByteArray();
+        const QByteArray text = keyName + '=' + oneLine.toUtf8();
+        line = {appendText(text), quint32(text.size()), quint32(keyName.size())};
+        return;
+    }
+
+    // A new last line of its section: the sections after it start one line later.
+    const QByteArray keyName = utf8(key);
+    const QByteArray text = keyName + '=' + oneLine.toUtf8();
+    Section &owner = m_sections[std::size_t(target)];
+    m_lines.insert(m_lines.begin() + owner.firstLine + owner.lineCount,
+                   Line{appendText(text), quint32(text.size()), quint32(keyName.size())});
+    ++owner.lineCount;
+    for (std::size_t later = std::size_t(target) + 1; later < m_sections.size(); ++later)
+        ++m_sections[later].firstLine;
+    buildLookUp();
 }
 
-void IniDocument::setBool(const QByteArray &section, const QByteArray &key, bool value)
+void IniDocument::setInteger(QAnyStringView section, QAnyStringView key, int value)
 {
-    setValue(section, key, value ? QByteArrayLiteral("1") : QByteArrayLiteral("0"));
+    setValue(section, key, QString::number(value));
+}
+
+void IniDocument::setBool(QAnyStringView section, QAnyStringView key, bool value)
+{
+    setValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QByteArray IniDocument::toBytes() const
 {
-    QByteArray bytes;
+    QByteArray text;
     for (const Section &section : m_sections) {
-        bytes += '[' + section.name + "]\r\n";
-        for (const Entry &entry : section.entries)
-            bytes += entry.key + '=' + entry.value + "\r\n";
+        text += '[';
+        text += nameOf(section);
+        text += "]\r\n";
+        for (quint32 i = 0; i < section.lineCount; ++i) {
+            const Line &line = m_lines[section.firstLine + i];
+            text += span(line.begin, line.size);
+            text += "\r\n";
+        }
     }
-    return bytes;
+    return encodeFromUtf8(text, m_encoding);
 }
 
 } // namespace rigsheet

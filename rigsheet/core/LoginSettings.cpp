@@ -52,23 +52,26 @@ std::optional<LoginSettings> LoginSettings::read(const QString &path)
 
 std::optional<LoginSettings> LoginSettings::fromBytes(const QByteArray &bytes)
 {
-    const IniDocument document = IniDocument::parse(bytes);
-    const QByteArray user = document.readString(sectionLogin, keyUser);
-    const QByteArray hash = document.readString(sectionLogin, keyPasswordHash);
+    const IniDocument document =
+        IniDocument::parse(bytes, IniDocument::Headers::PrivateProfile, TextEncoding::Utf8);
+    const QString user = document.readString(sectionLogin, keyUser);
+    const QByteArray hash = document.readString(sectionLogin, keyPasswordHash).toUtf8();
     // A hash must fit the library's string form, terminating zero included.
     if (user.isEmpty() || hash.isEmpty() || hash.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES))
         return std::nullopt;
-    return LoginSettings(QString::fromUtf8(user), hash);
+    return LoginSettings(user, hash);
 }
 
 LoginSettings LoginSettings::create(const QString &user, const SecretBytes &password, Cost cost)
 {
     LoginSettings settings(user, QByteArray());
     // The name must read back exactly as typed, or that login could never succeed.
-    const QByteArray readBack = IniDocument::parse(settings.toBytes()).readString(sectionLogin, keyUser);
+    const QString readBack =
+        IniDocument::parse(settings.toBytes(), IniDocument::Headers::PrivateProfile, TextEncoding::Utf8)
+            .readString(sectionLogin, keyUser);
     const bool hasControl =
         std::any_of(user.begin(), user.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
-    if (user.isEmpty() || hasControl || QString::fromUtf8(readBack) != user)
+    if (user.isEmpty() || hasControl || readBack != user)
         throw common::AppError(QStringLiteral("The user name '%1' cannot be stored: it must not be empty, "
                                               "begin or end with a blank or hold control characters")
                                    .arg(user));
@@ -89,9 +92,10 @@ LoginSettings LoginSettings::create(const QString &user, const SecretBytes &pass
 QByteArray LoginSettings::toBytes() const
 {
     IniDocument document;
-    document.setValue(sectionLogin, keyUser, m_user.toUtf8());
+    document.setEncoding(TextEncoding::Utf8);
+    document.setValue(sectionLogin, keyUser, m_user);
     if (!m_passwordHash.isEmpty())
-        document.setValue(sectionLogin, keyPasswordHash, m_passwordHash);
+        document.setValue(sectionLogin, keyPasswordHash, QString::fromUtf8(m_passwordHash));
     return document.toBytes();
 }
 

@@ -2,11 +2,10 @@
 
 #include "core/IniDocument.h"
 #include "common/AppError.h"
+#include "core/IniFile.h"
 #include "core/SetupFileKeys.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <utility>
 
@@ -29,11 +28,6 @@ const std::pair<const char *, int> olderConfigurationIds[] = {
     {"OLDCFG-D_v2", 8}, {"OLDCFG-E_v2", 9}, {"OLDCFG-F", 11},
 };
 
-QString text(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes);
-}
-
 // Older names are compared with regard to case; anything else by list lookup.
 QString selectWithOlderNames(const QStringList &list, const QString &value,
                              const std::pair<const char *, int> *begin,
@@ -50,14 +44,15 @@ InstrumentSettings readInstrument(const IniDocument &document, const QByteArray 
                                   const SetupLists &lists)
 {
     InstrumentSettings instrument;
-    instrument.type = selectWithOlderNames(lists.types, text(document.readString(section, keyType)),
+    instrument.type = selectWithOlderNames(lists.types, document.readString(section, keyType),
                                            std::begin(olderTypeNames), std::end(olderTypeNames));
-    instrument.name = text(document.readString(section, keyName));
-    instrument.comPort = SetupLists::lookUp(lists.comPorts, text(document.readString(section, keyComPort, "1")));
-    instrument.channels = text(document.readString(section, keyChannels, "0"));
-    instrument.timeOut = text(document.readString(section, keyTimeOut, "1"));
+    instrument.name = document.readString(section, keyName);
+    instrument.comPort =
+        SetupLists::lookUp(lists.comPorts, document.readString(section, keyComPort, QStringLiteral("1")));
+    instrument.channels = document.readString(section, keyChannels, QStringLiteral("0"));
+    instrument.timeOut = document.readString(section, keyTimeOut, QStringLiteral("1"));
     instrument.configuration =
-        selectWithOlderNames(lists.configurations, text(document.readString(section, keyConfiguration)),
+        selectWithOlderNames(lists.configurations, document.readString(section, keyConfiguration),
                              std::begin(olderConfigurationIds), std::end(olderConfigurationIds));
     const bool dsr = document.readBool(section, keyDsr, false);
     instrument.dsr = SetupLists::lookUp(lists.dsr, dsr ? QStringLiteral("Yes") : QStringLiteral("No"));
@@ -66,24 +61,26 @@ InstrumentSettings readInstrument(const IniDocument &document, const QByteArray 
 
 // Takes the text before the first comma and removes it with the comma; with
 // no comma left the field is empty.
-QString takeField(QByteArray &rest)
+QString takeField(QStringView &rest)
 {
-    const qsizetype comma = rest.indexOf(',');
+    const qsizetype comma = rest.indexOf(QLatin1Char(','));
     if (comma < 0)
         return {};
-    const QByteArray field = rest.left(comma);
-    rest.remove(0, comma + 1);
-    return text(field);
+    const QString field = rest.first(comma).toString();
+    rest = rest.sliced(comma + 1);
+    return field;
 }
 
 void readBoards(const IniDocument &document, SetupRecord &record)
 {
-    const qsizetype keyCount = document.keys(sectionComputerBoards).size();
+    const qsizetype keyCount = document.keyCount(sectionComputerBoards);
     int counted = 0;
     for (qsizetype i = 0; i < keyCount; ++i) {
-        QByteArray rest = document.readString(sectionComputerBoards, keyBoardPrefix + QByteArray::number(i)) + ',';
-        if (rest == ",")
+        const QString value =
+            document.readString(sectionComputerBoards, keyBoardPrefix + QByteArray::number(i)) + QLatin1Char(',');
+        if (value == QLatin1String(","))
             continue;
+        QStringView rest = value;
         BoardRow row;
         row.boardNumber = takeField(rest);
         row.boardType = takeField(rest);
@@ -105,22 +102,24 @@ QString SetupFileLoader::defaultPath()
 
 SetupLoadResult SetupFileLoader::load(const QString &path, SetupRecord &record, const SetupLists &lists)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
+    IniFile file = IniFile::read(path);
+    switch (file.status) {
+    case IniFile::Status::Missing:
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw common::AppError(QStringLiteral("Unable to read %1").arg(QDir::toNativeSeparators(path)));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw common::AppError(QStringLiteral("Unable to read %1").arg(QDir::toNativeSeparators(path)));
-    return read(IniDocument::parse(bytes), record, lists);
+    case IniFile::Status::Unreadable:
+        throw common::AppError(IniFile::unreadableMessage(path));
+    case IniFile::Status::Read:
+        break;
+    }
+    const IniDocument document = IniDocument::parse(std::exchange(file.bytes, {}));
+    return read(document, record, lists);
 }
 
 SetupLoadResult SetupFileLoader::read(const IniDocument &document, SetupRecord &record, const SetupLists &lists)
 {
     SetupLoadResult result;
     result.fileFound = true;
+    result.encoding = document.encoding();
 
     for (const UseFlagInfo &info : useFlagTable())
         record.setUse(info.flag, document.readBool(sectionUse, info.key, false));
@@ -141,7 +140,7 @@ SetupLoadResult SetupFileLoader::read(const IniDocument &document, SetupRecord &
     }
     if (record.uses(UseFlag::OxygenMonitor)) {
         record.oxygenMonitorPort =
-            SetupLists::lookUp(lists.comPorts, text(document.readString(sectionOxygenMonitor, keyComPort)));
+            SetupLists::lookUp(lists.comPorts, document.readString(sectionOxygenMonitor, keyComPort));
         result.oxygenMonitorRead = true;
     }
     return result;

@@ -2,6 +2,7 @@
 
 #include "core/SetupLists.h"
 #include "core/SetupRecord.h"
+#include "core/TextEncoding.h"
 
 #include <QString>
 
@@ -16,6 +17,8 @@ class IniDocument;
 struct SetupLoadResult
 {
     bool fileFound = false;
+    // The encoding the file came in, for saving it back the same way.
+    TextEncoding encoding = TextEncoding::Windows1252;
     std::array<bool, 2> instrumentRead{};
     bool boardsRead = false;
     bool oxygenMonitorRead = false;
@@ -35,10 +38,12 @@ public:
 
     // No file at `path` (or a folder there): fileFound false, record unchanged.
     // Throws common::AppError("Unable to read <path>") for a file that exists
-    // but cannot be read, the record unchanged.
+    // but cannot be read (no access, a FIFO or device, too large), the record
+    // unchanged. Reading never blocks.
     static SetupLoadResult load(const QString &path, SetupRecord &record, const SetupLists &lists);
 
-    // The reading steps on a parsed file; fileFound is set true.
+    // The reading steps on a parsed file; fileFound is set true and the
+    // encoding is the document's.
     static SetupLoadResult read(const IniDocument &document, SetupRecord &record, const SetupLists &lists);
 };
 

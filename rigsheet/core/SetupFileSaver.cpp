@@ -15,27 +15,35 @@ namespace {
 
 using namespace setupkeys;
 
-QByteArray bytes(const QString &text)
-{
-    return text.toLatin1();
-}
-
 int wholeNumber(const QString &text)
 {
-    const std::optional<int> value = parseProfileInteger(bytes(text));
+    // Anything but ASCII digits and signs fails to convert, "?" included.
+    const std::optional<int> value = parseProfileInteger(text.toLatin1());
     if (!value)
         throw common::AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return *value;
 }
 
+// The text, once it is known that the document's encoding holds it.
+const QString &storable(const IniDocument &document, const QString &text)
+{
+    const qsizetype refused = firstUnencodable(text, document.encoding());
+    if (refused >= 0) {
+        const qsizetype length = text.at(refused).isHighSurrogate() && refused + 1 < text.size() ? 2 : 1;
+        throw common::AppError(QStringLiteral("The character '%1' of '%2' cannot be stored in the set-up file")
+                                   .arg(text.mid(refused, length), text));
+    }
+    return text;
+}
+
 void writeInstrument(IniDocument &document, const QByteArray &section, const InstrumentSettings &instrument)
 {
-    document.setValue(section, keyType, bytes(instrument.type));
-    document.setValue(section, keyName, bytes(instrument.name));
+    document.setValue(section, keyType, storable(document, instrument.type));
+    document.setValue(section, keyName, storable(document, instrument.name));
     document.setInteger(section, keyComPort, wholeNumber(instrument.comPort));
     document.setInteger(section, keyChannels, wholeNumber(instrument.channels));
     document.setInteger(section, keyTimeOut, wholeNumber(instrument.timeOut));
-    document.setValue(section, keyConfiguration, bytes(instrument.configuration));
+    document.setValue(section, keyConfiguration, storable(document, instrument.configuration));
     document.setBool(section, keyDsr, instrument.dsr == QLatin1String("Yes"));
 }
 
@@ -50,9 +58,10 @@ QString SetupFileSaver::refusal(const SetupRecord &record)
     return {};
 }
 
-IniDocument SetupFileSaver::toDocument(const SetupRecord &record)
+IniDocument SetupFileSaver::toDocument(const SetupRecord &record, TextEncoding encoding)
 {
     IniDocument document;
+    document.setEncoding(encoding);
     for (const UseFlagInfo &info : useFlagTable())
         document.setBool(sectionUse, info.key, record.uses(info.flag));
 
@@ -64,9 +73,11 @@ IniDocument SetupFileSaver::toDocument(const SetupRecord &record)
     if (record.uses(UseFlag::ComputerBoards) && record.boardCount > 0) {
         for (int row = 1; row <= record.boardCount; ++row) {
             const BoardRow board = record.boardRow(row);
-            const QStringList fields = {board.boardNumber, board.boardType, board.baseAddress, board.channelCount};
+            const QStringList fields = {storable(document, board.boardNumber), storable(document, board.boardType),
+                                        storable(document, board.baseAddress),
+                                        storable(document, board.channelCount)};
             document.setValue(sectionComputerBoards, keyBoardPrefix + QByteArray::number(row - 1),
-                              bytes(fields.join(QLatin1Char(','))));
+                              fields.join(QLatin1Char(',')));
         }
     }
     if (record.uses(UseFlag::OxygenMonitor))
@@ -76,13 +87,13 @@ IniDocument SetupFileSaver::toDocument(const SetupRecord &record)
     return document;
 }
 
-QString SetupFileSaver::save(const QString &path, const SetupRecord &record)
+QString SetupFileSaver::save(const QString &path, const SetupRecord &record, TextEncoding encoding)
 {
     const QString refused = refusal(record);
     if (!refused.isEmpty())
         return refused;
 
-    const QByteArray contents = toDocument(record).toBytes();
+    const QByteArray contents = toDocument(record, encoding).toBytes();
 
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SetupRecord.h"
+#include "core/TextEncoding.h"
 
 #include <QString>
 
@@ -22,17 +23,24 @@ public:
     // record may be saved: no option used, or options without an instrument.
     static QString refusal(const SetupRecord &record);
 
-    // The file as Save writes it. Throws common::AppError("'<text>' is not a
-    // valid integer value") for the first port, channel count or time-out, in
-    // writing order, that is not a whole number in the signed 32-bit range.
-    static IniDocument toDocument(const SetupRecord &record);
+    // The file as Save writes it, in `encoding`. Throws common::AppError for
+    // the first value, in writing order, that cannot be written:
+    // "'<text>' is not a valid integer value" for a port, channel count or
+    // time-out that is not a whole number in the signed 32-bit range, and
+    // "The character '<c>' of '<text>' cannot be stored in the set-up file"
+    // for a text holding a character the encoding lacks (Windows-1252 holds
+    // Latin-1, the euro sign, curly quotes, dashes and a few more).
+    static IniDocument toDocument(const SetupRecord &record,
+                                  TextEncoding encoding = TextEncoding::Windows1252);
 
     // Returns the refusal (nothing written) or the empty text once saved.
     // Every value is converted before the file is touched, and the new file
     // replaces the old one in one step, so a save that fails leaves the old
-    // file as it was. Throws common::AppError for a value that is not a whole
-    // number and "Unable to write to <path>" for a failed write.
-    static QString save(const QString &path, const SetupRecord &record);
+    // file as it was. Throws common::AppError for a value that cannot be
+    // written (see toDocument) and "Unable to write to <path>" for a failed
+    // write.
+    static QString save(const QString &path, const SetupRecord &record,
+                        TextEncoding encoding = TextEncoding::Windows1252);
 };
 
 } // namespace rigsheet

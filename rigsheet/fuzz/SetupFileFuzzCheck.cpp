@@ -21,9 +21,9 @@ SetupLists fuzzLists()
 
 QString checkIniDocument(const IniDocument &document)
 {
-    for (const QByteArray &section : document.sectionNames()) {
-        for (const QByteArray &key : document.keys(section)) {
-            const std::optional<QByteArray> value = document.value(section, key);
+    for (const QString &section : document.sectionNames()) {
+        for (const QString &key : document.keys(section)) {
+            const std::optional<QString> value = document.value(section, key);
             if (!value)
                 return QStringLiteral("a listed key has no value");
             if (value->size() > IniDocument::maxValueLength)
@@ -46,7 +46,7 @@ QString checkSetupRoundTrip(const IniDocument &document)
         return {};
     IniDocument saved;
     try {
-        saved = SetupFileSaver::toDocument(record);
+        saved = SetupFileSaver::toDocument(record, document.encoding());
     } catch (const common::AppError &) {
         return {};
     }

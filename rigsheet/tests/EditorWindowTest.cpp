@@ -419,7 +419,7 @@ TEST_F(RigsheetEditorPages, ViewSwShowsTheDefinitionsOfTheInstallation)
         auto *viewer = qobject_cast<TfrmSwb *>(QApplication::activeModalWidget());
         ASSERT_NE(viewer, nullptr);
         shownTitle = viewer->windowTitle();
-        headings = viewer->sectionList()->topLevelItemCount();
+        headings = viewer->sectionList()->model()->rowCount();
         viewer->close();
     });
     window->tbtnViewSWClick();

@@ -1,5 +1,8 @@
 #include "core/IniDocument.h"
+#include "core/Windows1252.h"
 #include "TestPrinters.h"
+
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -50,36 +53,126 @@ TEST(RigsheetIniDocument, ReadsAsWindowsWould)
         LookupCase{"missing section", "[S]\r\nk=v\r\n", "T", "k", std::nullopt},
         LookupCase{"byte-order mark does not hide the first section", "\xEF\xBB\xBF[Use]\r\nk=v\r\n", "Use", "k",
                    "v"},
-        LookupCase{"8-bit bytes kept", "[S]\r\nk=Lin\xE9 \xC3\xA9\r\n", "S", "k", "Lin\xE9 \xC3\xA9"},
+        // Expected texts are UTF-8 from here on.
+        LookupCase{"8-bit text is Windows-1252", "[S]\r\nk=Lin\xE9 \x80\x93\r\n", "S", "k",
+                   "Lin\xC3\xA9 \xE2\x82\xAC\xE2\x80\x9C"},
+        LookupCase{"8-bit names too", "[Ofen \xE9]\r\nk=v\r\n", "Ofen \xC3\xA9", "K", "v"},
+        LookupCase{"UTF-8 after its mark", "\xEF\xBB\xBF[S]\r\nk=\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n", "S", "k",
+                   "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+        LookupCase{"UTF-16 LE after its mark", QByteArray("\xFF\xFE[\0S\0]\0\n\0k\0=\0\x41\x01", 16), "S", "k",
+                   "\xC5\x81"},
+        LookupCase{"UTF-16 BE after its mark", QByteArray("\xFE\xFF\0[\0S\0]\0\n\0k\0=\x01\x41", 16), "S", "k",
+                   "\xC5\x81"},
+        LookupCase{"UTF-16 without its mark is 8-bit text", QByteArray("[\0S\0]\0\n\0k\0=\0v\0", 14), "S", "k",
+                   std::nullopt},
     };
     for (const LookupCase &c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<QByteArray> found = IniDocument::parse(c.file).value(c.section, c.key);
+        const std::optional<QString> found = IniDocument::parse(c.file).value(c.section, c.key);
         ASSERT_EQ(found.has_value(), c.expected.has_value());
         if (found) {
-            EXPECT_EQ(found->toStdString(), c.expected->toStdString());
+            EXPECT_EQ(found->toUtf8().toStdString(), c.expected->toStdString());
         }
     }
 }
 
+TEST(RigsheetIniDocument, TwoRulesForSectionHeaders)
+{
+    const struct
+    {
+        const char *line;
+        std::optional<QString> privateProfile;
+        std::optional<QString> bracketed;
+    } cases[] = {
+        {"[A]", "A", "A"},
+        {" [ A b ] ", "A b", "A b"},
+        {"[A] note", "A", std::nullopt},
+        {"[A", "A", std::nullopt},
+        {"[A]]", "A", "A]"},
+        {"[]", "", ""},
+        {"[", "", std::nullopt},
+        {"x[A]", std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const QByteArray file = QByteArray("[first]\r\n") + c.line + "\r\n";
+        for (const auto headers : {IniDocument::Headers::PrivateProfile, IniDocument::Headers::Bracketed}) {
+            const std::optional<QString> &expected =
+                headers == IniDocument::Headers::PrivateProfile ? c.privateProfile : c.bracketed;
+            const IniDocument document = IniDocument::parse(file, headers);
+            ASSERT_EQ(document.sectionCount(), expected ? 2 : 1);
+            if (expected)
+                EXPECT_EQ(document.sectionName(1), *expected);
+            else
+                EXPECT_EQ(document.lineText(0, 0), QString::fromLatin1(c.line).trimmed());
+        }
+    }
+}
+
+TEST(RigsheetIniDocument, LinesOfASectionAsTheViewerShowsThem)
+{
+    const IniDocument document =
+        IniDocument::parse("top=1\r\n[S]\r\n  k  =  \"v\"  \r\n\r\n ; note\r\nfree  text \r\n=x\r\n[s]\r\n",
+                           IniDocument::Headers::Bracketed);
+    ASSERT_EQ(document.lineCount(0), 3);
+    EXPECT_EQ(document.lineText(0, 0), "k=\"v\"");
+    EXPECT_EQ(document.lineText(0, 1), "free  text");
+    EXPECT_EQ(document.lineText(0, 2), "=x");
+    EXPECT_EQ(document.lineCount(1), 0);
+    EXPECT_EQ(document.firstSectionNamed(1), 0);
+    EXPECT_EQ(document.firstSectionNamed(0), 0);
+}
+
+TEST(RigsheetIniDocument, WritesBackInTheEncodingItWasReadIn)
+{
+    const QString text = QString::fromUtf8("[S]\r\nk=\u0141\u00f3d\u017a \u20ac\r\n");
+    const QByteArray files[] = {
+        QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE).encode(text),
+        QByteArray("\xFE\xFF") + QStringEncoder(QStringConverter::Utf16BE).encode(text),
+        QByteArray("\xEF\xBB\xBF") + text.toUtf8(),
+        QByteArray("[S]\r\nk=\xA3\x80\x81\x8D\x8F\x90\x9D\xFF\r\n"),
+    };
+    for (const QByteArray &file : files) {
+        SCOPED_TRACE(file.toHex().toStdString());
+        EXPECT_EQ(IniDocument::parse(file).toBytes().toHex().toStdString(), file.toHex().toStdString());
+    }
+
+    // Files of our own are UTF-8 without a mark.
+    const IniDocument own = IniDocument::parse(text.toUtf8(), IniDocument::Headers::PrivateProfile,
+                                               rigsheet::TextEncoding::Utf8);
+    EXPECT_EQ(own.value("S", "k"), QString::fromUtf8("\u0141\u00f3d\u017a \u20ac"));
+    EXPECT_EQ(own.toBytes(), text.toUtf8());
+}
+
 TEST(RigsheetIniDocument, ValuesAreCutAt2047Characters)
 {
-    const QByteArray longValue(3000, 'x');
-    const IniDocument document = IniDocument::parse("[S]\r\nk=\"" + longValue + "\"\r\n");
-    EXPECT_EQ(document.value("S", "k")->size(), 2047);
+    const IniDocument ascii =
+        IniDocument::parse("[S]\r\nk=\"" + QByteArray(3000, 'x') + "\"\r\nn=" + QByteArray(2047, '0') + "7\r\n");
+    EXPECT_EQ(ascii.value("S", "k")->size(), 2047);
+    // A number is read from the cut text as well: the 7 is never seen.
+    EXPECT_EQ(ascii.readInteger("S", "n", -1), 0);
+    QByteArray euros;
+    for (int i = 0; i < 3000; ++i)
+        euros += "\xE2\x82\xAC";
+    const IniDocument unicode = IniDocument::parse("\xEF\xBB\xBF[S]\r\nk=" + euros + "\r\n");
+    EXPECT_EQ(unicode.value("S", "k"), QString(2047, QChar(0x20AC)));
 }
 
 TEST(RigsheetIniDocument, SectionNamesKeepEveryHeaderInFileOrder)
 {
     const IniDocument document = IniDocument::parse("x=1\r\n[B]\r\n[a]\r\n[ b ]\r\n[]\r\n");
-    EXPECT_EQ(document.sectionNames(), (QList<QByteArray>{"B", "a", "b", ""}));
+    EXPECT_EQ(document.sectionNames(), (QStringList{"B", "a", "b", ""}));
+    EXPECT_EQ(document.firstSectionNamed(2), 0);
 }
 
 TEST(RigsheetIniDocument, KeysListTheFirstSectionOnceEach)
 {
-    const IniDocument document = IniDocument::parse("[S]\r\nb=1\r\na=2\r\nB=3\r\n;c=4\r\n[S]\r\nz=1\r\n");
-    EXPECT_EQ(document.keys("s"), (QList<QByteArray>{"b", "a"}));
+    const IniDocument document =
+        IniDocument::parse("[S]\r\nb=1\r\na=2\r\nfree\r\nB=3\r\n;c=4\r\n[S]\r\nz=1\r\n");
+    EXPECT_EQ(document.keys("s"), (QStringList{"b", "a"}));
+    EXPECT_EQ(document.keyCount("s"), 2);
     EXPECT_TRUE(document.keys("none").isEmpty());
+    EXPECT_EQ(document.keyCount("none"), 0);
 }
 
 struct IntegerCase
@@ -132,21 +225,42 @@ TEST(RigsheetIniDocument, ValueWithLineBreaksCannotOpenALine)
     IniDocument document;
     document.setValue("S", "Name", "A\r\n[Use]\nInstrument2=1");
     const IniDocument reread = IniDocument::parse(document.toBytes());
-    EXPECT_EQ(reread.sectionNames(), QList<QByteArray>{"S"});
+    EXPECT_EQ(reread.sectionNames(), QStringList{"S"});
     EXPECT_EQ(reread.value("S", "Name")->toStdString(), "A  [Use] Instrument2=1");
 }
 
-TEST(RigsheetIniDocument, EightBitBytesRoundTrip)
+TEST(RigsheetIniDocument, NewKeysGoToTheEndOfTheirSectionAndAreFoundThere)
+{
+    IniDocument document = IniDocument::parse("[A]\r\nz=1\r\n[B]\r\nb=2\r\n[a]\r\nx=3\r\n");
+    document.setValue("a", "y", "4");
+    document.setValue("B", "a", "5");
+    document.setValue("C", "c", "6");
+    document.setValue("A", "Z", "7");
+    EXPECT_EQ(document.toBytes().toStdString(),
+              "[A]\r\nz=7\r\ny=4\r\n[B]\r\nb=2\r\na=5\r\n[a]\r\nx=3\r\n[C]\r\nc=6\r\n");
+    const struct
+    {
+        const char *section;
+        const char *key;
+        const char *value;
+    } lookups[] = {{"A", "y", "4"}, {"b", "A", "5"}, {"B", "b", "2"}, {"c", "C", "6"}, {"A", "z", "7"}};
+    for (const auto &lookup : lookups)
+        EXPECT_EQ(document.value(lookup.section, lookup.key), QString(lookup.value))
+            << lookup.section << " " << lookup.key;
+    EXPECT_FALSE(document.value("a", "x").has_value()) << "only the first section of a name is searched";
+}
+
+TEST(RigsheetIniDocument, EveryWindows1252CharacterRoundTrips)
 {
     QByteArray all;
-    for (int c = 0x20; c < 0x100; ++c)
+    for (int c = 0x21; c < 0x100; ++c)
         all += char(c);
-    all.replace('"', 'a').replace('\'', 'a');
+    const QString text = rigsheet::Windows1252::decode(all);
+    EXPECT_EQ(rigsheet::Windows1252::firstUnencodable(text), -1);
     IniDocument document;
-    document.setValue("S", "\xC4\xE9k", all.trimmed());
-    const IniDocument reread = IniDocument::parse(document.toBytes());
-    EXPECT_EQ(reread.value("S", "\xC4\xE9k").value_or("missing"), all.trimmed());
-    EXPECT_EQ(reread.toBytes(), document.toBytes());
+    document.setValue(QString::fromUtf8("\u00c4\u00e9k"), "k", text);
+    EXPECT_TRUE(document.toBytes().contains("\r\nk=" + all + "\r\n"));
+    EXPECT_EQ(IniDocument::parse(document.toBytes()).value(QString::fromUtf8("\u00c4\u00e9K"), "K"), text);
 }
 
 } // namespace

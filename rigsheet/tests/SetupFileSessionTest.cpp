@@ -1,5 +1,6 @@
 #include "ui/SetupFileDialog.h"
 #include "ui/SetupFileSession.h"
+#include "FifoWatchdog.h"
 #include "TestPrinters.h"
 
 #include "common/AppError.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,9 +50,57 @@ protected:
 
 TEST_F(RigsheetSetupFileSession, StartsOnKeyIniInTheWorkingDirectoryWithTheFileFound)
 {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
     const SetupFileSession session;
-    EXPECT_EQ(session.path(), QDir::current().filePath("Key.ini"));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(session.path(), dir.path() + "/Key.ini");
     EXPECT_TRUE(session.fileFound());
+}
+
+TEST_F(RigsheetSetupFileSession, SavesBackInTheEncodingTheFileCameIn)
+{
+    const QString name = QString::fromUtf8("\u0141\u00f3d\u017a \u2013 A");
+    const QByteArray unicodeFile = QByteArray("\xFF\xFE")
+        + QStringEncoder(QStringConverter::Utf16LE)
+              .encode(QString::fromLatin1("[Use]\r\nInstrument1=1\r\n[Instrument1]\r\nName=") + name
+                      + QString::fromLatin1("\r\nComPort=1\r\nChannels=1\r\nTimeOut=1\r\n"));
+    SetupFileSession session;
+    session.setPath(dir.filePath("Key.ini"));
+    {
+        QFile file(session.path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(unicodeFile);
+    }
+    SetupRecord record;
+    lists.comPorts = {"1"};
+    ASSERT_TRUE(session.load(record, lists).fileFound);
+    EXPECT_EQ(record.instruments[0].name, name);
+
+    // Saved as UTF-16 with its mark, under the old name and under a new one.
+    for (const QString &target : {dir.filePath("Key.ini"), dir.filePath("Copy.ini")}) {
+        ASSERT_TRUE(session.saveOther(record, nullptr, choosing(target)));
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        ASSERT_TRUE(saved.startsWith("\xFF\xFE")) << target.toStdString();
+        const QString text = QStringDecoder(QStringConverter::Utf16LE).decode(saved.mid(2));
+        EXPECT_TRUE(text.contains(QString::fromLatin1("\r\nName=") + name + QString::fromLatin1("\r\n")));
+    }
+}
+
+TEST_F(RigsheetSetupFileSession, FifoAsKeyFileReachesTheErrorHandlerWithoutBlocking)
+{
+    SetupFileSession session;
+    session.setPath(dir.filePath("Key.ini"));
+    ASSERT_TRUE(makeFifo(session.path()));
+    SetupRecord record = savableRecord();
+    FifoWatchdog watchdog(session.path());
+    EXPECT_THROW(session.load(record, lists), common::AppError);
+    EXPECT_FALSE(watchdog.finish()) << "blocked on the FIFO";
+    EXPECT_EQ(record, savableRecord());
+    EXPECT_TRUE(session.fileFound());
+    EXPECT_TRUE(messages.messages().isEmpty());
 }
 
 TEST_F(RigsheetSetupFileSession, LoadOtherOnAMissingNameSwitchesThePathSoSaveCreatesIt)

@@ -1,11 +1,13 @@
 #include "core/SetupFileLoader.h"
 #include "core/SetupFileSaver.h"
+#include "FifoWatchdog.h"
 #include "TestPrinters.h"
 
 #include "common/AppError.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -144,6 +146,25 @@ TEST_F(RigsheetSetupFile, MissingFileChangesNothing)
     EXPECT_FALSE(SetupFileLoader::load(path("folder.ini"), record, lists).fileFound);
     EXPECT_EQ(record, exampleRecord());
     EXPECT_EQ(SetupFileLoader::missingFileMessage, QStringLiteral("The Key file does not exists"));
+}
+
+TEST_F(RigsheetSetupFile, FifoOrDeviceIsAFileThatCannotBeReadAndNeverBlocks)
+{
+    ASSERT_TRUE(makeFifo(path("fifo.ini")));
+    ASSERT_TRUE(QFile::link("/dev/null", path("device.ini")));
+    for (const QString &name : {QStringLiteral("fifo.ini"), QStringLiteral("device.ini")}) {
+        SCOPED_TRACE(name.toStdString());
+        record = exampleRecord();
+        FifoWatchdog watchdog(path("fifo.ini"));
+        try {
+            SetupFileLoader::load(path(name), record, lists);
+            ADD_FAILURE() << "read as a set-up file";
+        } catch (const common::AppError &e) {
+            EXPECT_EQ(e.message(), "Unable to read " + QDir::toNativeSeparators(path(name)));
+        }
+        EXPECT_FALSE(watchdog.finish()) << "blocked on the FIFO";
+        EXPECT_EQ(record, exampleRecord());
+    }
 }
 
 TEST_F(RigsheetSetupFile, InstrumentFlagWithoutSectionGivesDefaults)
@@ -367,9 +388,79 @@ TEST_F(RigsheetSetupFile, EightBitNamesComeBackByteForByte)
     EXPECT_EQ(readBytes(path("again.ini")), handWritten);
 }
 
+TEST_F(RigsheetSetupFile, WindowsAnsiCharactersRoundTrip)
+{
+    // En dash, right single quote and euro sign are 0x96, 0x92 and 0x80 in
+    // the Windows-1252 code page; e acute is 0xE9 as in Latin-1.
+    SetupRecord toSave = exampleRecord();
+    toSave.instruments[0].name = QString::fromUtf8("Line \u2013 A\u2019s \u20ac \u00e9");
+    toSave.boardRows[0].boardType = QString::fromUtf8("QVO\u2013RELAY24");
+    ASSERT_EQ(SetupFileSaver::save(path(), toSave), QString());
+    const QByteArray saved = readBytes(path());
+    EXPECT_TRUE(saved.contains("\r\nName=Line \x96 A\x92s \x80 \xE9\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\r\nBoard#0=0,QVO\x96RELAY24,500,24\r\n")) << saved.toStdString();
+
+    SetupFileLoader::load(path(), record, lists);
+    EXPECT_EQ(record, toSave);
+}
+
+TEST_F(RigsheetSetupFile, CharacterOutsideTheCodePageIsRefusedBeforeTheFileIsTouched)
+{
+    const QByteArray old = "[Use]\r\nhand=1\r\n";
+    const struct
+    {
+        void (*spoil)(SetupRecord &);
+        const char *message;
+    } cases[] = {
+        {[](SetupRecord &r) { r.instruments[0].name = QString::fromUtf8("\u0141\u00f3d\u017a line"); },
+         "The character '\u0141' of '\u0141\u00f3d\u017a line' cannot be stored in the set-up file"},
+        {[](SetupRecord &r) { r.boardRows[0].baseAddress = QString::fromUtf8("5\u20bf0"); },
+         "The character '\u20bf' of '5\u20bf0' cannot be stored in the set-up file"},
+        {[](SetupRecord &r) { r.instruments[0].name = QString::fromUtf8("Stack \U0001F525"); },
+         "The character '\U0001F525' of 'Stack \U0001F525' cannot be stored in the set-up file"},
+    };
+    for (const auto &c : cases) {
+        writeBytes(path(), old);
+        SetupRecord toSave = exampleRecord();
+        c.spoil(toSave);
+        EXPECT_EQ(saveMessage(toSave), QString::fromUtf8(c.message));
+        EXPECT_EQ(readBytes(path()), old);
+    }
+}
+
+TEST_F(RigsheetSetupFile, UnicodeKeyFileReadsAsItsByteOrderMarkSays)
+{
+    // Text the Windows code page cannot hold, which a Unicode file can.
+    const QString name = QString::fromUtf8("\u0141\u00f3d\u017a line \u2013 A\u2019s \u20ac");
+    QString text = QString::fromLatin1(exampleFile).replace("Name=Line A", "Name=" + name);
+    SetupRecord expected = exampleRecord();
+    expected.instruments[0].name = name;
+
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-16 LE", QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE).encode(text)},
+        {"UTF-16 BE", QByteArray("\xFE\xFF") + QStringEncoder(QStringConverter::Utf16BE).encode(text)},
+        {"UTF-8", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        record = SetupRecord{};
+        load(c.bytes);
+        EXPECT_EQ(record, expected);
+    }
+}
+
 TEST(RigsheetSetupFilePath, DefaultIsKeyIniInTheWorkingDirectory)
 {
-    EXPECT_EQ(SetupFileLoader::defaultPath(), QDir::current().absoluteFilePath("Key.ini"));
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString path = SetupFileLoader::defaultPath();
+    QDir::setCurrent(previous);
+    EXPECT_EQ(path, dir.path() + "/Key.ini");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/SectionListBox.h"
 #include "ui/TfrmSwb.h"
+#include "FifoWatchdog.h"
 #include "TestPrinters.h"
 
 #include "common/ApplicationTitle.h"
@@ -37,7 +38,13 @@ const QByteArray twoSections = "; configurations\r\n"
 class RigsheetSwbViewer : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        common::setApplicationTitle(QStringLiteral("Instrument SetUp"));
+    }
+
+    void TearDown() override { common::setApplicationTitle(QString()); }
 
     QString path() const { return dir.filePath("swb.ini"); }
 
@@ -64,19 +71,29 @@ protected:
         return viewer;
     }
 
+    static QModelIndex heading(SectionListBox *list, int row) { return list->model()->index(row, 0); }
+
+    static QModelIndex line(SectionListBox *list, int headingRow, int row)
+    {
+        return list->model()->index(row, 0, heading(list, headingRow));
+    }
+
+    static QString text(const QModelIndex &index) { return index.data().toString(); }
+
     static QStringList headings(SectionListBox *list)
     {
         QStringList names;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            names.append(list->topLevelItem(i)->text(0));
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            names.append(text(heading(list, i)));
         return names;
     }
 
-    static QStringList lines(QTreeWidgetItem *heading)
+    static QStringList lines(SectionListBox *list, int headingRow)
     {
         QStringList texts;
-        for (int i = 0; i < heading->childCount(); ++i)
-            texts.append(heading->child(i)->text(0));
+        const QModelIndex parent = heading(list, headingRow);
+        for (int i = 0; i < list->model()->rowCount(parent); ++i)
+            texts.append(text(list->model()->index(i, 0, parent)));
         return texts;
     }
 
@@ -86,13 +103,18 @@ protected:
         return qobject_cast<QLineEdit *>(list->indexWidget(list->currentIndex()));
     }
 
-    // Selects line `line` of heading `heading`, opening the heading.
-    static QTreeWidgetItem *selectLine(SectionListBox *list, int heading, int line)
+    // Selects line `row` of heading `headingRow`, opening the heading.
+    static QModelIndex selectLine(SectionListBox *list, int headingRow, int row)
     {
-        QTreeWidgetItem *item = list->topLevelItem(heading)->child(line);
-        list->topLevelItem(heading)->setExpanded(true);
-        list->setCurrentItem(item);
-        return item;
+        list->expand(heading(list, headingRow));
+        const QModelIndex index = line(list, headingRow, row);
+        list->setCurrentIndex(index);
+        return index;
+    }
+
+    static void click(SectionListBox *list, const QModelIndex &index)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     }
 
     QTemporaryDir dir;
@@ -134,16 +156,16 @@ TEST_F(RigsheetSwbViewer, SectionsStartClosedAndSpaceOpensThem)
     SectionListBox *list = viewer->sectionList();
     ASSERT_EQ(headings(list), (QStringList{"Stack A", "Process"}));
     for (int i = 0; i < 2; ++i) {
-        EXPECT_FALSE(list->topLevelItem(i)->isExpanded());
-        EXPECT_TRUE(list->topLevelItem(i)->font(0).bold());
+        EXPECT_FALSE(list->isExpanded(heading(list, i)));
+        EXPECT_TRUE(heading(list, i).data(Qt::FontRole).value<QFont>().bold());
     }
-    list->setCurrentItem(list->topLevelItem(0));
+    list->setCurrentIndex(heading(list, 0));
     QTest::keyClick(list, Qt::Key_Space);
-    EXPECT_TRUE(list->topLevelItem(0)->isExpanded());
-    EXPECT_EQ(lines(list->topLevelItem(0)), (QStringList{"size=5", "valves=V1,V2", "purge=30"}));
-    EXPECT_FALSE(list->topLevelItem(1)->isExpanded());
+    EXPECT_TRUE(list->isExpanded(heading(list, 0)));
+    EXPECT_EQ(lines(list, 0), (QStringList{"size=5", "valves=V1,V2", "purge=30"}));
+    EXPECT_FALSE(list->isExpanded(heading(list, 1)));
     QTest::keyClick(list, Qt::Key_Space);
-    EXPECT_FALSE(list->topLevelItem(0)->isExpanded());
+    EXPECT_FALSE(list->isExpanded(heading(list, 0)));
     EXPECT_EQ(editor(list), nullptr);
 }
 
@@ -152,18 +174,17 @@ TEST_F(RigsheetSwbViewer, ClickOnAHeadingOpensAndClosesIt)
     writeFile(twoSections);
     const auto viewer = openViewer();
     SectionListBox *list = viewer->sectionList();
-    const QPoint onSecond = list->visualItemRect(list->topLevelItem(1)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onSecond);
-    EXPECT_TRUE(list->topLevelItem(1)->isExpanded());
+    click(list, heading(list, 1));
+    EXPECT_TRUE(list->isExpanded(heading(list, 1)));
 
     // Several headings may be open at once.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
-    EXPECT_TRUE(list->topLevelItem(0)->isExpanded());
-    EXPECT_TRUE(list->topLevelItem(1)->isExpanded());
+    click(list, heading(list, 0));
+    EXPECT_TRUE(list->isExpanded(heading(list, 0)));
+    EXPECT_TRUE(list->isExpanded(heading(list, 1)));
 
     QTest::qWait(QApplication::doubleClickInterval() + 50);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
-    EXPECT_FALSE(list->topLevelItem(1)->isExpanded());
+    click(list, heading(list, 1));
+    EXPECT_FALSE(list->isExpanded(heading(list, 1)));
 }
 
 TEST_F(RigsheetSwbViewer, SpaceEditsALineAndEnterWithoutCtrlEndsTheEditWithoutTouchingTheFile)
@@ -172,7 +193,7 @@ TEST_F(RigsheetSwbViewer, SpaceEditsALineAndEnterWithoutCtrlEndsTheEditWithoutTo
     {
         const auto viewer = openViewer();
         SectionListBox *list = viewer->sectionList();
-        QTreeWidgetItem *item = selectLine(list, 1, 1);
+        const QModelIndex edited = selectLine(list, 1, 1);
         QTest::keyClick(list, Qt::Key_Space);
         QLineEdit *lineEdit = editor(list);
         ASSERT_NE(lineEdit, nullptr);
@@ -185,14 +206,14 @@ TEST_F(RigsheetSwbViewer, SpaceEditsALineAndEnterWithoutCtrlEndsTheEditWithoutTo
         QTest::keyClick(lineEdit, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(editor(list), nullptr);
-        EXPECT_EQ(item->text(0), "valves=none");
+        EXPECT_EQ(text(edited), "valves=none");
     }
     EXPECT_EQ(fileBytes(), twoSections);
     const auto again = openViewer();
-    EXPECT_EQ(lines(again->sectionList()->topLevelItem(1)), (QStringList{"size=9", "valves=V1..V8", "purge=45"}));
+    EXPECT_EQ(lines(again->sectionList(), 1), (QStringList{"size=9", "valves=V1..V8", "purge=45"}));
 }
 
-TEST_F(RigsheetSwbViewer, UpDownAndFocusLossEndTheEditAndDropTrailingBreaks)
+TEST_F(RigsheetSwbViewer, UpDownTabBacktabAndFocusLossEndTheEditAndDropTrailingBreaks)
 {
     writeFile(twoSections);
     const auto viewer = openViewer();
@@ -208,12 +229,14 @@ TEST_F(RigsheetSwbViewer, UpDownAndFocusLossEndTheEditAndDropTrailingBreaks)
     } cases[] = {
         {Qt::Key_Down, "a\t\r\n", "a"},
         {Qt::Key_Up, "b \t", "b "},
+        {Qt::Key_Tab, "d\t", "d"},
+        {Qt::Key_Backtab, "e", "e"},
         {Qt::Key_unknown, "c\n\t", "c"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         list->setFocus();
-        QTreeWidgetItem *item = selectLine(list, 0, 1);
+        const QModelIndex edited = selectLine(list, 0, 1);
         QTest::keyClick(list, Qt::Key_Space);
         QLineEdit *lineEdit = editor(list);
         ASSERT_NE(lineEdit, nullptr);
@@ -224,7 +247,8 @@ TEST_F(RigsheetSwbViewer, UpDownAndFocusLossEndTheEditAndDropTrailingBreaks)
             QTest::keyClick(lineEdit, c.key);
         QApplication::processEvents();
         EXPECT_EQ(editor(list), nullptr);
-        EXPECT_EQ(item->text(0), QString::fromLatin1(c.shown));
+        EXPECT_EQ(list->currentIndex(), edited) << "the edit moved on to another line";
+        EXPECT_EQ(text(edited), QString::fromLatin1(c.shown));
     }
 }
 
@@ -234,37 +258,58 @@ TEST_F(RigsheetSwbViewer, ClickOnTheSelectedLineEditsIt)
     const auto viewer = openViewer();
     SectionListBox *list = viewer->sectionList();
     selectLine(list, 0, 0);
-    QTreeWidgetItem *item = list->topLevelItem(0)->child(2);
-    const QPoint onLine = list->visualItemRect(item).center();
+    const QModelIndex third = line(list, 0, 2);
 
     // The first click only selects the line.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onLine);
+    click(list, third);
     QTest::qWait(QApplication::doubleClickInterval() + 100);
-    EXPECT_EQ(list->currentItem(), item);
+    EXPECT_EQ(list->currentIndex(), third);
     EXPECT_EQ(editor(list), nullptr);
 
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onLine);
+    click(list, third);
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor(list) != nullptr; }, 2000));
     ASSERT_NE(editor(list), nullptr);
     EXPECT_EQ(editor(list)->text(), "purge=30");
 }
 
-TEST_F(RigsheetSwbViewer, MissingFileOpensEmptyWithoutMessage)
+TEST_F(RigsheetSwbViewer, TextsOfMegabytesAreShownCut)
+{
+    const QByteArray longName(1'000'000, 'n');
+    writeFile("[" + longName + "]\r\nk=" + QByteArray(3'000'000, 'v') + "\r\nshort=1\r\n");
+    const auto viewer = openViewer();
+    SectionListBox *list = viewer->sectionList();
+    const QString cut = QString(2048, QLatin1Char('n')) + QChar(0x2026);
+    EXPECT_EQ(headings(list), QStringList{cut});
+    const QStringList shown = lines(list, 0);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], "k=" + QString(2046, QLatin1Char('v')) + QChar(0x2026));
+    EXPECT_EQ(shown[1], "short=1");
+    list->expand(heading(list, 0));
+    viewer->grab();
+}
+
+TEST_F(RigsheetSwbViewer, MissingFileOrFolderOpensEmptyWithoutMessage)
 {
     const auto viewer = openViewer();
-    EXPECT_EQ(viewer->sectionList()->topLevelItemCount(), 0);
+    EXPECT_EQ(viewer->sectionList()->model()->rowCount(), 0);
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("swb.ini"));
+    const auto onFolder = openViewer();
+    EXPECT_EQ(onFolder->sectionList()->model()->rowCount(), 0);
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
-TEST_F(RigsheetSwbViewer, UnreadableFileIsReportedThenOpensEmpty)
+TEST_F(RigsheetSwbViewer, FifoIsReportedAsUnreadableThenOpensEmpty)
 {
-    ASSERT_TRUE(QDir(dir.path()).mkdir("swb.ini"));
+    ASSERT_TRUE(makeFifo(path()));
+    FifoWatchdog watchdog(path());
     const auto viewer = openViewer();
-    EXPECT_EQ(viewer->sectionList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(watchdog.finish()) << "blocked on the FIFO";
+    EXPECT_EQ(viewer->sectionList()->model()->rowCount(), 0);
     ASSERT_EQ(messages.messages().size(), 1);
     const common::RecordingMessageSink::Message &message = messages.messages().front();
     EXPECT_EQ(message.kind, common::RecordingMessageSink::Kind::Error);
-    EXPECT_EQ(message.caption, common::applicationTitle());
+    EXPECT_EQ(message.caption, "Instrument SetUp");
     EXPECT_EQ(message.text, "Unable to read " + QDir::toNativeSeparators(path()) + ".");
 }
 

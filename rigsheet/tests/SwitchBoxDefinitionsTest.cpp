@@ -1,8 +1,9 @@
 #include "core/SwitchBoxDefinitions.h"
+#include "FifoWatchdog.h"
 #include "TestPrinters.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,36 +60,66 @@ TEST(RigsheetSwitchBox, ViewerShowsTrimmedLinesOfEachSection)
     EXPECT_EQ(SwitchBoxDefinitions::fromBytes(sample).viewerSections(), expected);
 }
 
-TEST(RigsheetSwitchBox, ViewerHeadersMustCloseWithABracket)
+TEST(RigsheetSwitchBox, OneHeaderRuleForTheListTheSizeAndTheViewer)
 {
-    // "[x] note" is a plain line for the viewer, yet a section for the INI reader.
-    const SwitchBoxDefinitions definitions =
-        SwitchBoxDefinitions::fromBytes("[A]\ra = 1\r[B] note\rb=2\n\xEF\xBB\xBF[C]\n");
+    // Only a whole line in brackets opens a section, for every reader of the
+    // file: "[B] note" and "[C" are lines of section A.
+    const SwitchBoxDefinitions definitions = SwitchBoxDefinitions::fromBytes(
+        "[A]\ra = 1\r[B] note\rsize=5\n[C\nsize=7\n\xEF\xBB\xBF[D]\n[ E ]\nsize=4\n");
+    EXPECT_EQ(definitions.configurationNames(), (QStringList{"A", "E"}));
+    EXPECT_EQ(definitions.size("A"), 5);
+    EXPECT_EQ(definitions.size("B"), 1);
+    EXPECT_EQ(definitions.size("C"), 1);
+    EXPECT_EQ(definitions.size("E"), 4);
+    // A byte-order mark is skipped only at the very start of the file.
     EXPECT_EQ(definitions.viewerSections(),
               (QList<SwitchBoxSection>{
-                  {"A", {"a=1", "[B] note", "b=2", QString::fromLatin1("\xEF\xBB\xBF[C]")}}}));
-    // A byte-order mark is skipped only at the very start of the file.
-    EXPECT_EQ(definitions.configurationNames(), (QStringList{"A", "B"}));
+                  {"A", {"a=1", "[B] note", "size=5", "[C", "size=7", QString::fromUtf8("\u00ef\u00bb\u00bf[D]")}},
+                  {"E", {"size=4"}}}));
 }
 
-TEST(RigsheetSwitchBox, MissingAndUnreadableFilesGiveEmptyDefinitions)
+TEST(RigsheetSwitchBox, WindowsAnsiNamesAreFoundAgain)
+{
+    // 0x80 is the euro sign and 0x96 the en dash in the Windows-1252 code page.
+    const SwitchBoxDefinitions definitions =
+        SwitchBoxDefinitions::fromBytes("[Ofen \x80\x96 S\xFC" "d]\r\nsize=6\r\nnote=\x93hot\x94\r\n");
+    const QString name = QString::fromUtf8("Ofen \u20ac\u2013 S\u00fcd");
+    EXPECT_EQ(definitions.configurationNames(), QStringList{name});
+    EXPECT_EQ(definitions.size(name), 6);
+    EXPECT_EQ(definitions.viewerSections(),
+              (QList<SwitchBoxSection>{{name, {"size=6", QString::fromUtf8("note=\u201chot\u201d")}}}));
+}
+
+TEST(RigsheetSwitchBox, FolderCountsAsMissingFifoOrDeviceAsUnreadable)
 {
     QTemporaryDir dir;
+    const auto read = [&](const QString &name, QString *error) {
+        return SwitchBoxDefinitions::read(dir.filePath(name), error);
+    };
     QString error;
-    const SwitchBoxDefinitions missing = SwitchBoxDefinitions::read(dir.filePath("swb.ini"), &error);
+    const SwitchBoxDefinitions missing = read("swb.ini", &error);
     EXPECT_TRUE(missing.configurationNames().isEmpty());
     EXPECT_EQ(missing.size("x"), 1);
     EXPECT_TRUE(error.isEmpty());
 
-    ASSERT_TRUE(QDir(dir.path()).mkdir("swb.ini"));
-    const SwitchBoxDefinitions unreadable = SwitchBoxDefinitions::read(dir.filePath("swb.ini"), &error);
-    EXPECT_TRUE(unreadable.viewerSections().isEmpty());
-    EXPECT_EQ(error, "Unable to read " + QDir::toNativeSeparators(dir.filePath("swb.ini")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
+    EXPECT_TRUE(read("folder.ini", &error).configurationNames().isEmpty());
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+
+    ASSERT_TRUE(makeFifo(dir.filePath("fifo.ini")));
+    ASSERT_TRUE(QFile::link("/dev/null", dir.filePath("device.ini")));
+    for (const QString &name : {QStringLiteral("fifo.ini"), QStringLiteral("device.ini")}) {
+        error.clear();
+        FifoWatchdog watchdog(dir.filePath("fifo.ini"));
+        EXPECT_TRUE(read(name, &error).viewerSections().isEmpty());
+        EXPECT_FALSE(watchdog.finish()) << "blocked on the FIFO";
+        EXPECT_EQ(error, "Unable to read " + QDir::toNativeSeparators(dir.filePath(name)));
+    }
 }
 
 TEST(RigsheetSwitchBox, DefaultPathIsBesideTheExecutable)
 {
-    EXPECT_EQ(SwitchBoxDefinitions::defaultPath(), QCoreApplication::applicationDirPath() + "/swb.ini");
+    EXPECT_EQ(SwitchBoxDefinitions::defaultPath(), QStringLiteral(RIGSHEET_TEST_PROGRAM_DIR "/swb.ini"));
 }
 
 } // namespace

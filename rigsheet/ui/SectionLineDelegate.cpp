@@ -38,7 +38,8 @@ bool SectionLineDelegate::eventFilter(QObject *object, QEvent *event)
         // Only Enter without Ctrl ends the edit.
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && keyEvent->modifiers().testFlag(Qt::ControlModifier))
             return true;
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        // Tab and Backtab end the edit as well, and open no other line.
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
             auto *editor = qobject_cast<QWidget *>(object);
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);

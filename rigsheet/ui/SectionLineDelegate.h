@@ -5,8 +5,8 @@
 namespace rigsheet {
 
 // Edits one line of the section list in place. Enter (not Ctrl+Enter), Up,
-// Down or leaving the editor ends the edit; the line keeps the text without trailing line breaks
-// and tabs.
+// Down, Tab, Backtab or leaving the editor ends the edit; the line keeps the
+// text without trailing line breaks and tabs.
 class SectionLineDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -2,70 +2,59 @@
 
 #include "common/ErrorHandler.h"
 #include "ui/SectionLineDelegate.h"
+#include "ui/SectionListModel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <utility>
+
 namespace rigsheet {
 
 SectionListBox::SectionListBox(QWidget *parent)
-    : QTreeWidget(parent)
+    : QTreeView(parent)
+    , m_model(new SectionListModel(this))
 {
-    setColumnCount(1);
+    setModel(m_model);
     header()->hide();
     setUniformRowHeights(true);
     setExpandsOnDoubleClick(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::SelectedClicked);
     setItemDelegate(new SectionLineDelegate(this));
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+    connect(this, &QTreeView::clicked, this, [this](const QModelIndex &index) {
         common::guarded([&] {
-            if (item && !item->parent())
-                toggleHeading(item);
+            if (SectionListModel::isHeading(index))
+                toggleHeading(index);
         });
     });
 }
 
-void SectionListBox::setSections(const QList<SwitchBoxSection> &sections)
+void SectionListBox::setDefinitions(SwitchBoxDefinitions definitions)
 {
-    clear();
-    QList<QTreeWidgetItem *> headings;
-    for (const SwitchBoxSection &section : sections) {
-        auto *heading = new QTreeWidgetItem(QStringList{section.name});
-        QFont bold = heading->font(0);
-        bold.setBold(true);
-        heading->setFont(0, bold);
-        heading->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        for (const QString &line : section.lines) {
-            auto *item = new QTreeWidgetItem(heading, QStringList{line});
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        }
-        headings.append(heading);
-    }
-    addTopLevelItems(headings);
-    collapseAll();
+    m_model->setDefinitions(std::move(definitions));
 }
 
 void SectionListBox::keyPressEvent(QKeyEvent *event)
 {
     common::guarded([&] {
-        QTreeWidgetItem *item = currentItem();
-        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && item
+        const QModelIndex current = currentIndex();
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && current.isValid()
             && state() != QAbstractItemView::EditingState) {
-            if (item->parent())
-                editItem(item, 0);
+            if (SectionListModel::isHeading(current))
+                toggleHeading(current);
             else
-                toggleHeading(item);
+                edit(current);
             event->accept();
             return;
         }
-        QTreeWidget::keyPressEvent(event);
+        QTreeView::keyPressEvent(event);
     });
 }
 
-void SectionListBox::toggleHeading(QTreeWidgetItem *item)
+void SectionListBox::toggleHeading(const QModelIndex &heading)
 {
-    item->setExpanded(!item->isExpanded());
+    setExpanded(heading, !isExpanded(heading));
 }
 
 } // namespace rigsheet

@@ -16,13 +16,15 @@ SetupLoadResult SetupFileSession::load(SetupRecord &record, const SetupLists &li
     if (!result.fileFound) {
         common::showInformation(SetupFileLoader::missingFileMessage, parent);
         m_fileFound = false;
+    } else {
+        m_encoding = result.encoding;
     }
     return result;
 }
 
 bool SetupFileSession::save(const SetupRecord &record, QWidget *parent)
 {
-    const QString refused = SetupFileSaver::save(m_path, record);
+    const QString refused = SetupFileSaver::save(m_path, record, m_encoding);
     if (!refused.isEmpty()) {
         common::showInformation(refused, parent);
         return false;

@@ -14,8 +14,9 @@ class QWidget;
 namespace rigsheet {
 
 // The set-up file the editor works on: its path (at start Key.ini in the
-// working directory), the file-found flag, and the Load / Save / Load Other /
-// Save Other commands with their operator messages. Refusals and a missing
+// working directory), the file-found flag, the encoding of the file last
+// loaded (Save writes that one), and the Load / Save / Load Other / Save
+// Other commands with their operator messages. Refusals and a missing
 // file are information messages; a value that is no whole number and failed
 // reads or writes throw common::AppError for the application's error box.
 class SetupFileSession
@@ -29,6 +30,8 @@ public:
     void setPath(const QString &path) { m_path = path; }
     // True until a Load finds no file; nothing sets it true again.
     bool fileFound() const { return m_fileFound; }
+    // Windows-1252 until a Load reads a file in another encoding.
+    TextEncoding encoding() const { return m_encoding; }
 
     // A missing file: "The Key file does not exists", record unchanged.
     SetupLoadResult load(SetupRecord &record, const SetupLists &lists, QWidget *parent = nullptr);
@@ -45,6 +48,7 @@ public:
 private:
     QString m_path;
     bool m_fileFound = true;
+    TextEncoding m_encoding = TextEncoding::Windows1252;
 };
 
 } // namespace rigsheet

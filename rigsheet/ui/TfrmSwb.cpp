@@ -6,6 +6,8 @@
 
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace rigsheet {
 
 TfrmSwb::TfrmSwb(QWidget *parent, const QString &path)
@@ -28,10 +30,10 @@ TfrmSwb::TfrmSwb(QWidget *parent, const QString &path)
 void TfrmSwb::FormCreate(const QString &path)
 {
     QString error;
-    const SwitchBoxDefinitions definitions = SwitchBoxDefinitions::read(path, &error);
+    SwitchBoxDefinitions definitions = SwitchBoxDefinitions::read(path, &error);
     if (!error.isEmpty())
         common::reportError(error);
-    m_sectionList->setSections(definitions.viewerSections());
+    m_sectionList->setDefinitions(std::move(definitions));
 }
 
 } // namespace rigsheet

@@ -13,9 +13,10 @@ class TfrmSwb : public QDialog
     Q_OBJECT
 
 public:
-    // Reads `path` (by default swb.ini beside the executable). A missing file
-    // gives an empty list without a message; an unreadable one is reported in
-    // the application's error box, then the list stays empty.
+    // Reads `path` (by default swb.ini beside the executable). A missing file,
+    // or a folder in its place, gives an empty list without a message; a file
+    // that cannot be read (a FIFO or device too) is reported in the
+    // application's error box, then the list stays empty.
     explicit TfrmSwb(QWidget *parent = nullptr, const QString &path = QString());
 
     SectionListBox *sectionList() const { return m_sectionList; }
