@@ -26,8 +26,9 @@ struct DayAndTime
 };
 
 // Whole days and the milliseconds into the day; the fraction counts forward
-// from midnight also before the epoch (-1.25 is 29 December 1899, 06:00).
-// Nothing for values no calendar date stands for.
+// from midnight also before the epoch (-1.25 is 29 December 1899, 06:00), so
+// a time that rounds up to midnight belongs to the next calendar day on both
+// sides of the epoch. Nothing for values no calendar date stands for.
 std::optional<DayAndTime> split(double dayNumber)
 {
     if (!std::isfinite(dayNumber) || std::abs(dayNumber) > 1e9)
@@ -36,7 +37,7 @@ std::optional<DayAndTime> split(double dayNumber)
     qint64 ms = std::llround(std::abs(dayNumber - whole) * double(kMillisecondsPerDay));
     if (ms >= kMillisecondsPerDay) {
         ms = 0;
-        whole += dayNumber < 0 ? -1.0 : 1.0;
+        whole += 1.0;
     }
     return DayAndTime{qint64(whole), ms};
 }

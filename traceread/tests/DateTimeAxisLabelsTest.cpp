@@ -16,6 +16,12 @@ TEST(DateTimeAxisLabels, DayNumbersCountFromThirtiethOfDecember1899)
         {-1.25, QDate(1899, 12, 29), QTime(6, 0)},
         {45000.0 + 1.0 / 1440.0, QDate(2023, 3, 15), QTime(0, 1)},
         {45000.9999999999, QDate(2023, 3, 16), QTime(0, 0)},   // rounds to the next midnight
+        // Before the epoch the whole days count back and the fraction still
+        // forward: the last moments of a day round to the next day's midnight.
+        {-1.9999999999, QDate(1899, 12, 30), QTime(0, 0)},
+        {-0.9999999999, QDate(1899, 12, 31), QTime(0, 0)},
+        {-18262.9999999999, QDate(1849, 12, 31), QTime(0, 0)},
+        {-18262.0000000001, QDate(1849, 12, 30), QTime(0, 0)},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(dateOf(c.day), c.date) << c.day;
