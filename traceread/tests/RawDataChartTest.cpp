@@ -9,7 +9,36 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
+
+// While armed, every allocation through operator new of 8 KB or more fails:
+// the drawing's buffers for a whole plot are that large, Qt's own containers
+// allocate elsewhere.
+namespace {
+std::atomic<bool> g_largeAllocationsFail{false};
+}
+
+void *operator new(std::size_t size)
+{
+    if (size >= 8192 && g_largeAllocationsFail.load())
+        throw std::bad_alloc();
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -277,6 +306,24 @@ TEST_F(RawDataChartTest, ZoomedViewOfTheOlderFileLoadedNewestFirstIsNotEmpty)
     const AxisRange older{45000.3, 45000.5};
     chart.model().setZoomedRanges({chart.model().range(Axis::Left), older, chart.model().range(Axis::Right), older});
     chart.redraw();
+    EXPECT_GT(limePixels(plotArea()), plotArea().width());
+}
+
+TEST_F(RawDataChartTest, AFrameThatRunsOutOfMemoryIsReportedAndTheNextOneDraws)
+{
+    load(filesInOrder({0}));
+    QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
+    g_largeAllocationsFail = true;
+    EXPECT_NO_THROW(chart.replot(QCustomPlot::rpImmediateRefresh));
+    EXPECT_NO_THROW(chart.replot(QCustomPlot::rpImmediateRefresh));
+    g_largeAllocationsFail = false;
+    QCoreApplication::processEvents();
+    // One error box for the failing frames, shown after them.
+    ASSERT_EQ(messages.texts(common::RecordingMessageSink::Kind::Error).size(), 1);
+
+    replots.clear();
+    chart.replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(replots.count(), 1);
     EXPECT_GT(limePixels(plotArea()), plotArea().width());
 }
 

@@ -2,7 +2,11 @@
 
 #include "core/ColumnPath.h"
 
+#include "common/AppError.h"
+#include "common/ErrorHandler.h"
+
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace {
@@ -112,6 +116,32 @@ QRect RawSeriesPlottable::clipRect() const
 }
 
 void RawSeriesPlottable::draw(QCPPainter *painter)
+{
+    try {
+        drawSeries(painter);
+        m_failureReported = false;
+    } catch (const common::AppError &e) {
+        reportFailure(e.message());
+    } catch (const std::bad_alloc &) {
+        reportFailure(QStringLiteral("Not enough memory to draw the raw data"));
+    } catch (const std::exception &e) {
+        reportFailure(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        reportFailure(QStringLiteral("Unknown error"));
+    }
+}
+
+void RawSeriesPlottable::reportFailure(const QString &message)
+{
+    if (m_failureReported)
+        return;
+    m_failureReported = true;
+    // Not from inside the frame: the box runs its own event loop.
+    QMetaObject::invokeMethod(
+        this, [message] { common::reportError(message); }, Qt::QueuedConnection);
+}
+
+void RawSeriesPlottable::drawSeries(QCPPainter *painter)
 {
     QCPAxis *keyAxis = mKeyAxis.data();
     QCPAxis *valueAxis = mValueAxis.data();

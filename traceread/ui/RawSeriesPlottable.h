@@ -26,10 +26,18 @@ public:
 
 protected:
     QRect clipRect() const override;
+    // Never throws: an error unwinding through the plot's replot would leave
+    // it marked as replotting and never drawing again. A frame that fails
+    // goes without the line; the error box follows once the frame is done,
+    // once for a run of failing frames.
     void draw(QCPPainter *painter) override;
     void drawLegendIcon(QCPPainter *painter, const QRectF &rect) const override;
 
 private:
+    void drawSeries(QCPPainter *painter);
+    void reportFailure(const QString &message);
+
     const RawSeries *m_series = nullptr;
     const PointSummary *m_summary = nullptr;
+    bool m_failureReported = false;
 };
