@@ -293,10 +293,30 @@ TEST_F(RawDataChartTest, ClickEmitsClickedAndTheFocusBorderShows)
     QSignalSpy clicked(&chart, &RawDataChart::clicked);
     QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, plotArea().center());
     EXPECT_EQ(clicked.count(), 1);
-    chart.setFocusBorderVisible(true);
-    EXPECT_TRUE(chart.property("focusBorderVisible").toBool());
-    chart.setFocusBorderVisible(false);
-    EXPECT_FALSE(chart.property("focusBorderVisible").toBool());
+
+    // The border is black on the black chart; on white it shows: a line one
+    // pixel wide along every edge, corners included.
+    chart.setBackground(Qt::white);
+    const QRgb black = qRgb(0, 0, 0);
+    const auto edgePixels = [&](bool visible) {
+        chart.setFocusBorderVisible(visible);
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+        const QImage image = chart.toPixmap().toImage();
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        const int midX = image.width() / 3;   // clear of the title and the axis labels
+        const int midY = image.height() / 3;
+        return std::vector<QRgb>{image.pixel(0, midY), image.pixel(right, midY), image.pixel(midX, 0),
+                                 image.pixel(midX, bottom), image.pixel(0, 0), image.pixel(right, bottom),
+                                 image.pixel(1, midY), image.pixel(midX, 1)};
+    };
+    const std::vector<QRgb> shown = edgePixels(true);
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(shown[i], black) << "edge pixel " << i;
+    EXPECT_NE(shown[6], black);   // one pixel wide
+    EXPECT_NE(shown[7], black);
+    for (QRgb pixel : edgePixels(false))
+        EXPECT_NE(pixel, black);
 }
 
 TEST_F(RawDataChartTest, ZoomedViewOfTheOlderFileLoadedNewestFirstIsNotEmpty)

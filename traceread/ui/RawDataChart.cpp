@@ -1,6 +1,7 @@
 #include "ui/RawDataChart.h"
 
 #include "ui/DateTimeAxisTicker.h"
+#include "ui/FocusBorder.h"
 #include "ui/RawSeriesPlottable.h"
 
 #include "common/ErrorHandler.h"
@@ -12,7 +13,6 @@ namespace {
 const QColor kGridColor(0, 64, 0);
 const QColor kSeriesColor(0, 255, 0);
 const QColor kZoomPenColor(255, 0, 128);
-const QColor kFocusBorderColor(0, 0, 0);
 constexpr int kWheelStepAngle = 120;
 
 } // namespace
@@ -90,17 +90,7 @@ void RawDataChart::setUpAppearance()
     m_zoomRectangle->setBrush(Qt::NoBrush);
     m_zoomRectangle->setVisible(false);
 
-    // The focus border: a one-pixel outline along the chart's edge.
-    m_focusBorder = new QCPItemRect(this);
-    m_focusBorder->setLayer(QStringLiteral("overlay"));
-    m_focusBorder->setClipToAxisRect(false);
-    m_focusBorder->setSelectable(false);
-    m_focusBorder->topLeft->setType(QCPItemPosition::ptAbsolute);
-    m_focusBorder->bottomRight->setType(QCPItemPosition::ptAbsolute);
-    m_focusBorder->setPen(QPen(QBrush(kFocusBorderColor), 1, Qt::SolidLine, Qt::FlatCap));
-    m_focusBorder->setBrush(Qt::NoBrush);
-    m_focusBorder->setVisible(false);
-    updateFocusBorder();
+    m_focusBorder = new FocusBorder(this);
 
     for (ForegroundSetting setting : kForegroundSettings)
         setForegroundColour(setting, Qt::white);
@@ -255,16 +245,10 @@ void RawDataChart::applyTitle()
     m_title->setText(m_model.titleLines().join(QLatin1Char('\n')));
 }
 
-void RawDataChart::updateFocusBorder()
-{
-    m_focusBorder->topLeft->setCoords(0, 0);
-    m_focusBorder->bottomRight->setCoords(width() - 1, height() - 1);
-}
-
 void RawDataChart::resizeEvent(QResizeEvent *event)
 {
     QCustomPlot::resizeEvent(event);
-    common::guarded([this] { updateFocusBorder(); });
+    common::guarded([this] { m_focusBorder->fitTo(size()); });
 }
 
 std::optional<Axis> RawDataChart::axisAt(const QPoint &pos) const

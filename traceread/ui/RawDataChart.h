@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QStringList>
 
+class FocusBorder;
 class RawSeriesPlottable;
 
 // The raw data chart: the series as one lime line of signal against time on
@@ -119,7 +120,6 @@ private:
     void applyRanges();
     void applyTitle();
     void replotNow();
-    void updateFocusBorder();
     // The axis whose labels lie under pos (Left or Bottom), if any.
     std::optional<Axis> axisAt(const QPoint &pos) const;
     // Values spanned by a mouse move on one axis (positive: content moved
@@ -135,7 +135,7 @@ private:
     QCPTextElement *m_title = nullptr;
     QCPItemRect *m_backWall = nullptr;
     QCPItemRect *m_zoomRectangle = nullptr;
-    QCPItemRect *m_focusBorder = nullptr;
+    FocusBorder *m_focusBorder = nullptr;
     QColor m_bottomTicksInner;
     QColor m_leftTicksInner;
     bool m_focusBorderVisible = false;
