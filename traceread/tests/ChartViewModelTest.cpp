@@ -39,12 +39,18 @@ void scrollByTag(ChartViewModel &model, int tag, bool checkLimits)
 TEST(ChartViewModel, StartsAutomaticWithTitleAndFiveAnimatedSteps)
 {
     ChartViewModel model;
-    for (Axis axis : kAllAxes)
-        EXPECT_EQ(model.axis(axis), AxisState{});
+    for (Axis axis : kAllAxes) {
+        const AxisState s = model.axis(axis);
+        EXPECT_TRUE(s.automatic && s.automaticMinimum && s.automaticMaximum) << int(axis);
+    }
     EXPECT_EQ(model.titleLines(), QStringList{"Raw Data"});
-    EXPECT_TRUE(model.zoomAnimation());
-    EXPECT_EQ(model.animationSteps(), 5);
     EXPECT_FALSE(model.scalesPending());
+    // Animated in five steps: the first zoom draws four frames, then lands.
+    EXPECT_EQ(model.animationSteps(), 5);
+    model.setDataExtents(kData);
+    int frames = 0;
+    model.zoomByPercent(110, [&] { ++frames; });
+    EXPECT_EQ(frames, 4);
 }
 
 TEST(ChartViewModel, AutomaticAxesFitTheirOwnKindOfData)

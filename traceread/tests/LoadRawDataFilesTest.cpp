@@ -163,7 +163,8 @@ TEST_F(LoadRawDataFiles, OpenLoadsTheChosenFilesAndLeavesTheTimePanel)
 
     button("btnOpenRawData")->click();
 
-    EXPECT_EQ(askedFolder, QDir(QCoreApplication::applicationDirPath()).filePath("RawData"));
+    // The RawData folder beside the executable, no separator at the end.
+    EXPECT_EQ(askedFolder, QDir(QStringLiteral(TRACEREAD_WINDOW_TESTS_DIR)).canonicalPath() + "/RawData");
     EXPECT_EQ(progressSteps, QList<int>({33, 66, 100}));
     EXPECT_EQ(statusBar()->timeText(), "Time Taken: 12 msec");
     EXPECT_EQ(chart()->pointCount(), 9);
