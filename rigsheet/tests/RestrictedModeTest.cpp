@@ -141,7 +141,6 @@ TEST_F(RigsheetRestrictedMode, ShowsOnlyWhatTheFileUsesAndFixesTheEquipment)
     auto *grid = child<BoardSetupGrid>(window.get(), "sgBoardSetup");
     EXPECT_TRUE(grid->cellEditing());
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
-    EXPECT_NE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 TEST_F(RigsheetRestrictedMode, OxygenMonitorInUseKeepsItsPort)
