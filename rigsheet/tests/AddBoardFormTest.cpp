@@ -1,5 +1,6 @@
 #include "ui/TAddBoardForm.h"
 #include "ListedDevices.h"
+#include "ModalAnswer.h"
 #include "TestPrinters.h"
 
 #include "common/ApplicationTitle.h"
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -215,21 +215,9 @@ TEST_F(RigsheetAddBoardForm, EndsWithTheChosenBoardOnlyAfterOk)
         {"close box", [](QDialog *d) { d->close(); }, std::nullopt},
     };
     for (const Case &c : cases) {
-        QTimer driver;
-        driver.setInterval(10);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            driver.stop();
+        rigsheet::test::answerModal<QDialog>([&c](QDialog *dialog) {
             choose(dialog, "TypeComboBox", 1);
             c.end(dialog);
-        });
-        driver.start();
-        // Never hang: whatever is still open after five seconds is closed.
-        QTimer::singleShot(5000, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
         });
         EXPECT_EQ(TAddBoardForm::choose(sources, nullptr), c.chosen) << c.name;
     }
