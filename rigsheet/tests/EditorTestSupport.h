@@ -148,6 +148,9 @@ protected:
         environment.portDevices = ports.devices();
         environment.chooseFileToOpen = [this](QWidget *) { return chosenFile; };
         environment.chooseFileToSave = [this](QWidget *) { return chosenFile; };
+        // No cb.cfg below the temporary folder and no PCI walker: the add-a-board
+        // dialog offers the fixed boards only.
+        environment.boardSources = BoardSources{dir.path(), nullptr};
         return environment;
     }
 

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "ModalAnswer.h"
 
 #include "ui/BoardSetupGrid.h"
 #include "ui/ChannelSpinEdit.h"
@@ -6,6 +7,7 @@
 #include "ui/RigsheetResources.h"
 #include "ui/SectionListBox.h"
 #include "ui/SetupRecordBinding.h"
+#include "ui/TAddBoardForm.h"
 #include "ui/TfrmSwb.h"
 #include "ui/UseOptionsGroup.h"
 
@@ -407,6 +409,7 @@ TEST_F(RigsheetEditorPages, ClosingTheWindowStopsTheTimer)
 
 TEST_F(RigsheetEditorPages, AddBoardShowsTheBoardsPage)
 {
+    answerModal<TAddBoardForm>([](TAddBoardForm *dialog) { dialog->reject(); });
     window->bbAddBoardClick();
     EXPECT_EQ(child<QTabWidget>(window.get(), "pctInstrument")->currentWidget()->objectName(), "tshBoards");
 }

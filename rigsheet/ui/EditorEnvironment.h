@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BoardSources.h"
 #include "core/ComPortDevices.h"
 #include "core/LoginSettings.h"
 #include "core/SerialPortOpener.h"
@@ -26,6 +27,8 @@ struct EditorEnvironment
     ComPortDevices portDevices = ComPortDevices::forThisPlatform();
     SetupFileSession::PathChooser chooseFileToOpen = &chooseSetupFileToOpen;
     SetupFileSession::PathChooser chooseFileToSave = &chooseSetupFileToSave;
+    // Where the add-a-board dialog finds cb.cfg and the PCI devices.
+    BoardSources boardSources = BoardSources::machine();
 };
 
 } // namespace rigsheet

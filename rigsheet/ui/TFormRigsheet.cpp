@@ -8,6 +8,7 @@
 #include "ui/InstrumentPage.h"
 #include "ui/RigsheetResources.h"
 #include "ui/SetupRecordBinding.h"
+#include "ui/TAddBoardForm.h"
 #include "ui/TddgPasswordDialog.h"
 #include "ui/TfrmSwb.h"
 #include "ui/UseOptionsGroup.h"
@@ -119,6 +120,7 @@ void TFormRigsheet::createPages()
     m_ebBoardCount = new QLineEdit(QStringLiteral("0"), m_tshBoards);
     m_ebBoardCount->setObjectName(QStringLiteral("ebBoardCount"));
     m_ebBoardCount->hide();
+    m_sgBoardSetup->setCountEdit(m_ebBoardCount);
     auto *boardsLayout = new QVBoxLayout(m_tshBoards);
     boardsLayout->setContentsMargins(14, 14, 14, 14);
     boardsLayout->addWidget(m_sgBoardSetup);
@@ -276,6 +278,7 @@ void TFormRigsheet::tbtnSaveOtherClick()
 void TFormRigsheet::bbAddBoardClick()
 {
     m_pctInstrument->setCurrentWidget(m_tshBoards);
+    m_sgBoardSetup->AddBoardRow([this] { return TAddBoardForm::choose(m_environment.boardSources, this); });
 }
 
 void TFormRigsheet::tbtnViewSWClick()
