@@ -1,5 +1,7 @@
 #include "core/CbConfigReader.h"
 
+#include "core/Windows1252.h"
+
 #include "common/core/RegularFile.h"
 
 #include <QByteArray>
@@ -59,7 +61,7 @@ void CbConfigReader::feed(QByteArrayView bytes)
         if (lfAfterCr)
             continue;
         if (c == '\r' || c == '\n') {
-            ReadCbConfig(QString::fromLatin1(m_pendingLine));
+            ReadCbConfig(Windows1252::decode(m_pendingLine));
             m_pendingLine.clear();
         } else {
             m_pendingLine.append(c);
@@ -70,7 +72,7 @@ void CbConfigReader::feed(QByteArrayView bytes)
 void CbConfigReader::finish()
 {
     if (!m_pendingLine.isEmpty())
-        ReadCbConfig(QString::fromLatin1(m_pendingLine));
+        ReadCbConfig(Windows1252::decode(m_pendingLine));
     m_pendingLine.clear();
     m_afterCr = false;
 }

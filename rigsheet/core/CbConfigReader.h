@@ -36,7 +36,9 @@ public:
     void ReadCbConfig(const QString &line);
     void ReadCbConfig(const QStringList &lines);
 
-    // Reads the file (8-bit text; lines end in CR LF, LF or CR) line by line.
+    // Reads the file line by line: 8-bit text in the Windows code page the
+    // set-up file is written in, so a type read here is saved as it was read;
+    // lines end in CR LF, LF or CR.
     // False when it cannot be opened (also when it is no regular file or
     // larger than maxFileBytes) or a read fails; the candidates appended from
     // the lines read before a failure stay.

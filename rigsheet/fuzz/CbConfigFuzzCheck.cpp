@@ -1,6 +1,7 @@
 #include "CbConfigFuzzCheck.h"
 
 #include "core/CbConfigReader.h"
+#include "core/Windows1252.h"
 
 #include <string>
 #include <string_view>
@@ -38,7 +39,8 @@ BoardCandidates readByReference(const QByteArray &bytes)
     BoardCandidates candidates;
     int installed = 0;
     auto from = [](const std::string &line, std::size_t position) {
-        return QString::fromLatin1(position - 1 < line.size() ? line.substr(position - 1) : std::string());
+        const std::string rest = position - 1 < line.size() ? line.substr(position - 1) : std::string();
+        return Windows1252::decode(QByteArrayView(rest.data(), qsizetype(rest.size())));
     };
     for (const std::string &line : lines) {
         auto has = [&line](std::string_view text) { return line.find(text) != std::string::npos; };

@@ -119,16 +119,16 @@ protected:
     QTemporaryDir dir;
 };
 
-// Lines end in CR LF, LF or CR; 8-bit bytes come back as they were written.
+// Lines end in CR LF, LF or CR; 8-bit bytes are Windows-1252 text.
 TEST_F(RigsheetCbConfigFile, ReadsLineByLine)
 {
-    const QString path = write("cb.cfg", "Board #0\r\nBoard Type     PCI-\xC9X\r\n"
+    const QString path = write("cb.cfg", "Board #0\r\nBoard Type     PCI-\xC9X\x80\r\n"
                                          "  Base Address         300\rNumber Of D/A Channels:    4\n"
                                          "Board #1\r\n\r\nBoard Type     LAST");
     BoardCandidates candidates;
     EXPECT_TRUE(CbConfigReader(candidates).readFile(path));
     EXPECT_EQ(candidates.boardNumbers, (QStringList{"0", "1"}));
-    EXPECT_EQ(candidates.types, (QStringList{QString::fromLatin1("PCI-\xC9X"), "LAST"}));
+    EXPECT_EQ(candidates.types, (QStringList{QString::fromUtf8("PCI-\u00C9X\u20AC"), "LAST"}));
     EXPECT_EQ(candidates.baseAddresses, (QStringList{"300"}));
     EXPECT_EQ(candidates.channelCounts, (QStringList{"4"}));
 }
