@@ -255,7 +255,8 @@ private:
 std::vector<ColumnRun> buildColumnRuns(const RawSeries &series, const PointSummary &summary,
                                        const PixelMapping &mapping)
 {
-    if (series.empty() || summary.pointCount() != series.size() || !(mapping.xScale > 0.0)
+    if (series.empty() || summary.pointCount() != series.size() || mapping.lastColumn < mapping.firstColumn
+        || !(mapping.xScale > 0.0)
         || !std::isfinite(mapping.xScale) || !std::isfinite(mapping.xOffset) || !std::isfinite(mapping.xOrigin)
         || !std::isfinite(mapping.yScale) || !std::isfinite(mapping.yOffset) || !std::isfinite(mapping.yOrigin))
         return {};

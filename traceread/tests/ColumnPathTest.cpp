@@ -297,6 +297,9 @@ TEST(ColumnPath, NonFinitePointsAreSkipped)
     ASSERT_EQ(path.size(), 2u);
     EXPECT_DOUBLE_EQ(path[1].x(), 100.0);
     EXPECT_TRUE(buildColumnPath(RawSeries{}, PointSummary{}, viewOf(0, 1, 0, 1)).empty());
+    PixelMapping noColumns = viewOf(0, 1, 0, 1);
+    noColumns.lastColumn = -100;   // a plot squeezed to nothing
+    EXPECT_TRUE(buildColumnPath(series, PointSummary(series), noColumns).empty());
 }
 
 } // namespace
