@@ -4,6 +4,7 @@
 
 #include "common/RecordingMessageSink.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -484,6 +485,10 @@ TEST_F(RawDataChartTest, DeepZoomKeepsTheAxesOnTheModelAndARectangleStillZoomsIn
     chart.replot(QCustomPlot::rpImmediateRefresh);
     expectAxesShowTheModel();
     EXPECT_DOUBLE_EQ(chart.model().scrollOffsetsForTag(3).horizontal, chart.xAxis->range().size() / 100);
+    // The signal labels still tell their ticks apart.
+    const QVector<QString> labels = chart.yAxis->tickVectorLabels();
+    ASSERT_GE(labels.size(), 3);
+    EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size()) << labels.join(' ').toStdString();
 
     // As deep as it goes: a rectangle can only recentre the view on itself,
     // never widen it.

@@ -6,6 +6,7 @@
 
 #include "common/ErrorHandler.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -14,6 +15,17 @@ const QColor kGridColor(0, 64, 0);
 const QColor kSeriesColor(0, 255, 0);
 const QColor kZoomPenColor(255, 0, 128);
 constexpr int kWheelStepAngle = 120;
+
+// Significant digits that keep neighbouring signal labels apart, also deep
+// in a zoom (about ten ticks across the range); never fewer than the usual six.
+int signalLabelPrecision(const AxisRange &range)
+{
+    const double magnitude = std::max(std::abs(range.minimum), std::abs(range.maximum));
+    const double step = range.size() / 10.0;
+    if (!(magnitude > 0.0) || !(step > 0.0))
+        return 6;
+    return std::clamp(int(std::ceil(std::log10(magnitude / step))) + 1, 6, 17);
+}
 
 } // namespace
 
@@ -237,6 +249,8 @@ void RawDataChart::applyRanges()
     for (Axis axis : kAllAxes) {
         const AxisRange range = m_model.range(axis);   // always one the axis can show
         plotAxis(axis)->setRange(range.minimum, range.maximum);
+        if (!isHorizontal(axis))
+            plotAxis(axis)->setNumberPrecision(signalLabelPrecision(range));
     }
 }
 
