@@ -5,6 +5,7 @@
 // a loaded series costs per point. The ratios are printed at the end of the
 // run from CPU time (drawing is single-threaded; wall time on a shared
 // machine mostly measures the neighbours), so they hold on a noisy machine.
+#include "ResidentMemory.h"
 #include "core/ColumnPath.h"
 #include "core/LoadBuffer.h"
 #include "ui/RawDataChart.h"
@@ -20,7 +21,6 @@
 #include <map>
 #include <numeric>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -74,18 +74,6 @@ RawSeries makeSeries(std::size_t points, Order order)
         }
     }
     return series;
-}
-
-std::size_t residentBytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return std::size_t(resident) * std::size_t(sysconf(_SC_PAGESIZE));
 }
 
 void BM_ResidentBytesPerLoadedPoint(benchmark::State &state)
