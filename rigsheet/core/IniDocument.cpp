@@ -96,8 +96,8 @@ QByteArray utf8(QAnyStringView text)
 QString decoded(QByteArrayView utf8, qsizetype maxLength = -1)
 {
     if (maxLength < 0)
-        return QString::fromUtf8(utf8);
-    QString text = QString::fromUtf8(utf8.first(std::min(utf8.size(), 4 * (maxLength + 1))));
+        return fromUtf8Exactly(utf8);
+    QString text = fromUtf8Exactly(utf8.first(std::min(utf8.size(), 4 * (maxLength + 1))));
     text.truncate(maxLength);
     return text;
 }
@@ -314,7 +314,7 @@ QStringList IniDocument::sectionNames() const
     QStringList names;
     names.reserve(sectionCount());
     for (const Section &section : m_sections)
-        names.append(QString::fromUtf8(nameOf(section)));
+        names.append(fromUtf8Exactly(nameOf(section)));
     return names;
 }
 
@@ -362,7 +362,7 @@ QStringList IniDocument::keys(QAnyStringView section) const
 {
     QStringList result;
     forEachFirstEntry(findSection(utf8(section)),
-                      [&](const Line &line) { result.append(QString::fromUtf8(keyOf(line))); });
+                      [&](const Line &line) { result.append(fromUtf8Exactly(keyOf(line))); });
     return result;
 }
 

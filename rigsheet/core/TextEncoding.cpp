@@ -16,9 +16,14 @@ constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr char kUtf16LEMark[] = "\xFF\xFE";
 constexpr char kUtf16BEMark[] = "\xFE\xFF";
 
-QStringConverter::Encoding utf16(TextEncoding encoding)
+// Stateless, and a U+FEFF at the start stays: the mark itself is cut off
+// before decoding.
+constexpr auto kExactly = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+QString decodeUtf16(QByteArrayView bytes, TextEncoding encoding)
 {
-    return encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+    const auto utf16 = encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+    return QStringDecoder(utf16, kExactly).decode(bytes);
 }
 
 } // namespace
@@ -44,16 +49,14 @@ QByteArray decodeToUtf8(const QByteArray &bytes, TextEncoding encoding)
     }
     case TextEncoding::Utf8:
         // What is kept is always valid UTF-8.
-        return bytes.isValidUtf8() ? bytes : QString::fromUtf8(bytes).toUtf8();
+        return bytes.isValidUtf8() ? bytes : fromUtf8Exactly(bytes).toUtf8();
     case TextEncoding::Utf8WithMark: {
         const QByteArrayView text = QByteArrayView(bytes).sliced(3);
-        return text.isValidUtf8() ? text.toByteArray() : QString::fromUtf8(text).toUtf8();
+        return text.isValidUtf8() ? text.toByteArray() : fromUtf8Exactly(text).toUtf8();
     }
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:
-        return QString(QStringDecoder(utf16(encoding), QStringConverter::Flag::Stateless)
-                           .decode(QByteArrayView(bytes).sliced(2)))
-            .toUtf8();
+        return decodeUtf16(QByteArrayView(bytes).sliced(2), encoding).toUtf8();
     }
     return {};
 }
@@ -62,17 +65,22 @@ QByteArray encodeFromUtf8(QByteArrayView utf8, TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Windows1252:
-        return Windows1252::encode(QString::fromUtf8(utf8));
+        return Windows1252::encode(fromUtf8Exactly(utf8));
     case TextEncoding::Utf8:
         return utf8.toByteArray();
     case TextEncoding::Utf8WithMark:
         return kUtf8Mark + utf8.toByteArray();
     case TextEncoding::Utf16LE:
-        return kUtf16LEMark + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(QString::fromUtf8(utf8)));
+        return kUtf16LEMark + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(fromUtf8Exactly(utf8)));
     case TextEncoding::Utf16BE:
-        return kUtf16BEMark + QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(QString::fromUtf8(utf8)));
+        return kUtf16BEMark + QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(fromUtf8Exactly(utf8)));
     }
     return {};
+}
+
+QString fromUtf8Exactly(QByteArrayView utf8)
+{
+    return QStringDecoder(QStringConverter::Utf8, kExactly).decode(utf8);
 }
 
 qsizetype firstUnencodable(QStringView text, TextEncoding encoding)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 
 namespace rigsheet {
@@ -30,6 +31,10 @@ QByteArray decodeToUtf8(const QByteArray &bytes, TextEncoding encoding);
 // The file's bytes, Unicode ones with their byte-order mark. Characters
 // Windows-1252 cannot hold are written as "?": check with firstUnencodable().
 QByteArray encodeFromUtf8(QByteArrayView utf8, TextEncoding encoding);
+
+// UTF-8 to text as it stands: a U+FEFF at the start is a character, not a
+// byte-order mark to drop (QString::fromUtf8 drops it).
+QString fromUtf8Exactly(QByteArrayView utf8);
 
 // Position of the first character the encoding cannot hold, or -1.
 qsizetype firstUnencodable(QStringView text, TextEncoding encoding);

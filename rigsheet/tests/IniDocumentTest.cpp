@@ -144,6 +144,16 @@ TEST(RigsheetIniDocument, WritesBackInTheEncodingItWasReadIn)
     EXPECT_EQ(own.toBytes(), text.toUtf8());
 }
 
+TEST(RigsheetIniDocument, ZeroWidthNoBreakSpaceInsideUnicodeTextIsACharacter)
+{
+    // U+FEFF after the byte-order mark, at the start of a key.
+    const IniDocument document = IniDocument::parse("\xEF\xBB\xBF[S]\r\n\xEF\xBB\xBFk=v\r\n");
+    const QString key = QChar(0xFEFF) + QStringLiteral("k");
+    EXPECT_EQ(document.keys("S"), QStringList{key});
+    EXPECT_EQ(document.value("S", key), QStringLiteral("v"));
+    EXPECT_FALSE(document.value("S", "k").has_value());
+}
+
 TEST(RigsheetIniDocument, ValuesAreCutAt2047Characters)
 {
     const IniDocument ascii =
