@@ -84,8 +84,10 @@ TEST_F(RawDataFileListTest, ListsNameAndLocaleDateNewestFirstWithTheDateMarker)
     EXPECT_EQ(lv->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(lv->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(lv->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(lv->columnWidth(0), 125);
-    EXPECT_EQ(lv->columnWidth(1), 120);
+    EXPECT_EQ(lv->font().pointSize(), 8);
+    EXPECT_EQ(lv->columnWidth(0), listPixels(lv, 125));
+    EXPECT_EQ(lv->columnWidth(1), listPixels(lv, 120));
+    EXPECT_EQ(lv->textElideMode(), Qt::ElideMiddle);
 
     EXPECT_EQ(lv->fileNames(), QStringList({"A.rec", "B.rec", "C.rec"}));
     EXPECT_EQ(lv->topLevelItem(0)->text(1), "12/15/26 8:30:04 AM");
@@ -99,14 +101,14 @@ TEST_F(RawDataFileListTest, ListsNameAndLocaleDateNewestFirstWithTheDateMarker)
 TEST_F(RawDataFileListTest, ColumnWidthsStayInTheirLimits)
 {
     QHeaderView *header = list()->header();
-    header->resizeSection(1, 200);
-    EXPECT_EQ(list()->columnWidth(1), 120);
+    header->resizeSection(1, 400);
+    EXPECT_EQ(list()->columnWidth(1), listPixels(list(), 120));
     header->resizeSection(1, 40);
-    EXPECT_EQ(list()->columnWidth(1), 100);
-    header->resizeSection(1, 110);
-    EXPECT_EQ(list()->columnWidth(1), 110);
+    EXPECT_EQ(list()->columnWidth(1), listPixels(list(), 100));
+    header->resizeSection(1, listPixels(list(), 110));
+    EXPECT_EQ(list()->columnWidth(1), listPixels(list(), 110));
     header->resizeSection(0, 60);
-    EXPECT_EQ(list()->columnWidth(0), 125);
+    EXPECT_EQ(list()->columnWidth(0), listPixels(list(), 125));
     EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Fixed);
 }
 

@@ -146,7 +146,7 @@ TEST_F(WindowComposition, FocusButtonsSitBehindTheChart)
     EXPECT_EQ(child<QPushButton>("LoseFocus")->text(), "LoseFocus");
 }
 
-TEST_F(WindowComposition, FileListStaysBetween125And265PixelsWide)
+TEST_F(WindowComposition, FileListStaysBetweenItsLimitsOf125And265Pixels)
 {
     window->resize(1000, 600);
     window->show();
@@ -175,11 +175,11 @@ TEST_F(WindowComposition, FileListStaysBetween125And265PixelsWide)
         QApplication::sendEvent(handle, &release);
     };
     dragHandleTo(20);
-    EXPECT_EQ(list->width(), 125);
+    EXPECT_EQ(list->width(), listPixels(list, 125));
     dragHandleTo(200);
     EXPECT_NEAR(list->width(), 200, 2);
     dragHandleTo(700);
-    EXPECT_EQ(list->width(), 265);
+    EXPECT_EQ(list->width(), listPixels(list, 265));
 }
 
 TEST_F(WindowComposition, StatusBarWithProgressTimeAndMessagePanels)

@@ -17,8 +17,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+
+// The named child of a dialog or window.
+template <typename T>
+T *childOf(const QWidget *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// A size of the file list given for an 8-point font with 5-pixel characters,
+// widened as the list's own font is wider.
+inline int listPixels(const QWidget *list, int designPixels)
+{
+    const double factor = std::max(1.0, list->fontMetrics().averageCharWidth() / 5.0);
+    return int(std::lround(designPixels * factor));
+}
 
 // Acts on the next modal dialog of type Dialog as soon as it shows (call
 // before the command that opens it). A dialog still open a few seconds later

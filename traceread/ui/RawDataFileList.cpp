@@ -7,11 +7,11 @@
 #include <QHeaderView>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-constexpr int kListMinimumWidth = 125;
-constexpr int kListMaximumWidth = 265;
+constexpr double kDesignCharacterWidth = 5.0;
 
 QIcon markerIcon(RawDataListSort::Marker marker)
 {
@@ -28,12 +28,13 @@ QIcon markerIcon(RawDataListSort::Marker marker)
 RawDataFileList::RawDataFileList(QWidget *parent) : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("lvRawData"));
-    setMinimumWidth(kListMinimumWidth);
-    setMaximumWidth(kListMaximumWidth);
     setToolTip(QStringLiteral("Click column to sort by name or date"));
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
+    setMinimumWidth(scaled(kListMinimumWidth));
+    setMaximumWidth(scaled(kListMaximumWidth));
+    setTextElideMode(Qt::ElideMiddle);
 
     setColumnCount(2);
     setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Date")});
@@ -51,8 +52,8 @@ RawDataFileList::RawDataFileList(QWidget *parent) : QTreeWidget(parent)
     head->setMinimumSectionSize(1);
     head->setSectionResizeMode(0, QHeaderView::Fixed);
     head->setSectionResizeMode(1, QHeaderView::Interactive);
-    setColumnWidth(0, kNameWidth);
-    setColumnWidth(1, kDateWidth);
+    setColumnWidth(0, scaled(kNameWidth));
+    setColumnWidth(1, scaled(kDateWidth));
     connect(head, &QHeaderView::sectionResized, this, &RawDataFileList::keepWidthsInLimits);
 
     // The selection stays as plain to see when the focus is elsewhere.
@@ -65,10 +66,16 @@ RawDataFileList::RawDataFileList(QWidget *parent) : QTreeWidget(parent)
     showMarkers();
 }
 
+int RawDataFileList::scaled(int pixels) const
+{
+    const double factor = std::max(1.0, fontMetrics().averageCharWidth() / kDesignCharacterWidth);
+    return int(std::lround(pixels * factor));
+}
+
 void RawDataFileList::keepWidthsInLimits(int column, int, int newSize)
 {
-    const int minimum = column == 0 ? kNameWidth : kDateMinimumWidth;
-    const int maximum = column == 0 ? kNameWidth : kDateWidth;
+    const int minimum = scaled(column == 0 ? kNameWidth : kDateMinimumWidth);
+    const int maximum = scaled(column == 0 ? kNameWidth : kDateWidth);
     if (newSize < minimum || newSize > maximum)
         header()->resizeSection(column, std::clamp(newSize, minimum, maximum));
 }

@@ -10,8 +10,11 @@
 // column headers (the rules live in RawDataListSort).
 //
 // Columns "Name" (125 pixels, fixed) and "Date" (120, resizable between 100
-// and 120). Several rows can be selected, a click selects the whole row, and
-// nothing is edited in place.
+// and 120); the list itself is 125 to 265 pixels wide. These sizes suit an
+// 8-point font whose average character is 5 pixels wide: a wider font widens
+// them alike (see scaled()). A name too long for its column loses its middle,
+// so the end that tells recordings apart stays in view. Several rows can be
+// selected, a click selects the whole row, and nothing is edited in place.
 class RawDataFileList : public QTreeWidget
 {
     Q_OBJECT
@@ -20,8 +23,13 @@ public:
     static constexpr int kNameWidth = 125;
     static constexpr int kDateWidth = 120;
     static constexpr int kDateMinimumWidth = 100;
+    static constexpr int kListMinimumWidth = 125;
+    static constexpr int kListMaximumWidth = 265;
 
     explicit RawDataFileList(QWidget *parent = nullptr);
+
+    // A size of the list in pixels for this list's font.
+    int scaled(int pixels) const;
 
     // Adds one row per raw data file of the folder, in the order the file
     // system gives them; removes every row first when clear is set. A missing
