@@ -120,6 +120,13 @@ QCPAxis *RawDataChart::plotAxis(Axis axis) const
     return yAxis;
 }
 
+void RawDataChart::setPaperLook(bool paper)
+{
+    setBackground(paper ? QBrush(Qt::NoBrush) : QBrush(Qt::black));
+    axisRect()->setBackground(paper ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+    m_focusBorder->setVisible(m_focusBorderVisible && !paper);
+}
+
 void RawDataChart::setForegroundColour(ForegroundSetting setting, const QColor &colour)
 {
     // Pens and brushes keep their style: a hidden line or an unfilled wall

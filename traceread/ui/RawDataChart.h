@@ -65,6 +65,10 @@ public:
     void setFocusBorderVisible(bool visible);
     bool focusBorderVisible() const { return m_focusBorderVisible; }
 
+    // Paper has no background of its own: only the plot area stays black,
+    // and no focus border is drawn. Off gives the screen look back.
+    void setPaperLook(bool paper);
+
     // One colour of the foreground set (white on screen, black for paper),
     // read back from what draws it. A tick is one stroke across the axis, in
     // the axis's Ticks colour; its TicksInner colour is kept but draws nothing
