@@ -2,6 +2,7 @@
 
 #include "common/ErrorHandler.h"
 #include "common/OperatorMessages.h"
+#include "ui/ChartPreviewer.h"
 #include "ui/RawDataChart.h"
 #include "ui/RawDataFileList.h"
 #include "ui/RawDataOpenDialog.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -65,7 +68,9 @@ private:
 TfrmRawTracereader::TfrmRawTracereader(const QString &rawDataFolder, QWidget *parent)
     : QMainWindow(parent),
       m_rawDataFolder(rawDataFolder),
-      m_openDialog(&RawDataOpenDialog::run)
+      m_openDialog(&RawDataOpenDialog::run),
+      m_printers(&QPrinterInfo::availablePrinterNames),
+      m_preview([this] { showPreview(); })
 {
     setObjectName(QStringLiteral("TfrmRawTracereader"));
     setWindowTitle(QStringLiteral("Raw Data Viewer"));
@@ -329,6 +334,16 @@ void TfrmRawTracereader::setOpenDialogRunner(OpenDialogRunner runner)
     m_openDialog = std::move(runner);
 }
 
+void TfrmRawTracereader::setPrinterList(PrinterList printers)
+{
+    m_printers = std::move(printers);
+}
+
+void TfrmRawTracereader::setPreviewRunner(PreviewRunner preview)
+{
+    m_preview = std::move(preview);
+}
+
 void TfrmRawTracereader::setLoadControlsEnabled(bool enabled)
 {
     m_lvRawData->setEnabled(enabled);
@@ -415,6 +430,44 @@ void TfrmRawTracereader::lvRawDataColumnClick(int column)
 
 void TfrmRawTracereader::btnPrintRawDataClick()
 {
+    if (!CheckPrinter())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Screen colours and the normal cursor come back however the preview ends.
+    ScopeExit restorer([this] {
+        SetChartForeColour(Qt::white);
+        QApplication::restoreOverrideCursor();
+    });
+    SetChartForeColour(Qt::black);
+    m_preview();
+}
+
+bool TfrmRawTracereader::CheckPrinter()
+{
+    // Whether any printer is installed; which one is the default does not matter.
+    if (!m_printers().isEmpty())
+        return true;
+    common::showError(QStringLiteral("Printer"), QStringLiteral("There is no default printer currently selected"), this);
+    return false;
+}
+
+void TfrmRawTracereader::SetChartForeColour(const QColor &colour)
+{
+    for (ForegroundSetting setting : kForegroundSettings)
+        m_chart->setForegroundColour(setting, colour);
+}
+
+QPrinter &TfrmRawTracereader::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);   // see drawChartOnPaper
+    return *m_printer;
+}
+
+void TfrmRawTracereader::showPreview()
+{
+    ChartPreviewer preview(*m_chart, printer(), m_printLayout, this);
+    preview.exec();
 }
 
 void TfrmRawTracereader::btnViewChartClick()

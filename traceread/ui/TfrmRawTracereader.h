@@ -1,14 +1,17 @@
 #pragma once
 
+#include "core/PrintPageLayout.h"
 #include "core/RawDataLoader.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QAction;
+class QPrinter;
 class QMenu;
 class QPushButton;
 class QSplitter;
@@ -28,6 +31,10 @@ class TfrmRawTracereader : public QMainWindow, private LoadObserver
 public:
     // Asks for the files to open; an empty list means the operator cancelled.
     using OpenDialogRunner = std::function<QStringList(QWidget *parent, const QString &initialFolder)>;
+    // The names of the installed printers.
+    using PrinterList = std::function<QStringList()>;
+    // Shows the print preview modally until the operator closes it.
+    using PreviewRunner = std::function<void()>;
 
     // Lists the raw data files of rawDataFolder (default: beside the executable).
     explicit TfrmRawTracereader(const QString &rawDataFolder = defaultRawDataFolder(), QWidget *parent = nullptr);
@@ -49,6 +56,19 @@ public:
 
     // Replaces the Open dialog (the default shows RawDataOpenDialog).
     void setOpenDialogRunner(OpenDialogRunner runner);
+    // Replace the system's printer list and the preview (ChartPreviewer).
+    void setPrinterList(PrinterList printers);
+    void setPreviewRunner(PreviewRunner preview);
+
+    // True when at least one printer is installed; otherwise tells the
+    // operator ("Printer") and gives false.
+    bool CheckPrinter();
+    // Sets the chart's fifteen foreground colours, in their order.
+    void SetChartForeColour(const QColor &colour);
+    // The program's printer (printer and orientation last chosen) and where
+    // the chart goes on the page: both kept for the program's run.
+    QPrinter &printer();
+    PrintPageLayout &printLayout() { return m_printLayout; }
 
     bool checkLimits() const { return m_checkLimits; }
     void setCheckLimits(bool on) { m_checkLimits = on; }
@@ -103,8 +123,14 @@ private:
     // Loads the files as View does: the time panel tells how long it took.
     void loadTimed(const QStringList &paths);
 
+    void showPreview();
+
     QString m_rawDataFolder;
     OpenDialogRunner m_openDialog;
+    PrinterList m_printers;
+    PreviewRunner m_preview;
+    std::unique_ptr<QPrinter> m_printer;
+    PrintPageLayout m_printLayout;
     bool m_checkLimits = false;
 
     QToolBar *m_toolBar = nullptr;
