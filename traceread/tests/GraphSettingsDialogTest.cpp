@@ -22,14 +22,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        RawSeries series;
-        for (int i = 0; i <= 100; ++i) {
-            series.times.push_back(46371.0 + i / 1440.0);
-            series.signalValues.push_back(i);
-        }
-        chart()->setSeries(std::move(series));
+        showWithSeries(minuteSeries(101, [](int i) { return double(i); }));
     }
 
     // Opens the dialog with the Configure button and lets act work on it.

@@ -105,7 +105,8 @@ TEST_F(WindowComposition, MenusWithTheirItems)
     EXPECT_EQ(menus, QStringList({"File/File1", "Graph/Graph1", "Tools/ools1"}));
 
     EXPECT_EQ(menuEntries(child<QMenu>("File1")),
-              QStringList({"Open/Open1", "Refresh/Refresh1", "Print/Print1", "-/N1", "Exit/Exit1"}));
+              QStringList({"Open/Open1", "Refresh/Refresh1", "Print/Print1", "Save Chart As.../SaveChartAs1", "-/N1",
+                           "Exit/Exit1"}));
     EXPECT_EQ(menuEntries(child<QMenu>("Graph1")),
               QStringList({"Undo/Undo1", "View/View1", "Clear/Clear1", "-/N2", "Scroll/Scroll1", "Zoom/Zoom1"}));
     EXPECT_EQ(menuEntries(child<QMenu>("Scroll1")),

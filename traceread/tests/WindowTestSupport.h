@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -105,6 +106,26 @@ protected:
         for (int i = 0; i < n; ++i)
             text += QByteArray::number(start + i / 1440.0, 'f', 8) + '\t' + QByteArray::number(signalBase + i) + "\r\n";
         return text;
+    }
+
+    // count points one minute apart from 15 December 2026, signals from signalAt.
+    template <typename Signal>
+    static RawSeries minuteSeries(int count, Signal signalAt)
+    {
+        RawSeries series;
+        for (int i = 0; i < count; ++i) {
+            series.times.push_back(46371.0 + i / 1440.0);
+            series.signalValues.push_back(signalAt(i));
+        }
+        return series;
+    }
+
+    // Shows the window with the series drawn.
+    void showWithSeries(RawSeries series)
+    {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        chart()->setSeries(std::move(series));
     }
 
     template <typename T>

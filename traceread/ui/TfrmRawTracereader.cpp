@@ -2,21 +2,27 @@
 
 #include "common/ErrorHandler.h"
 #include "common/OperatorMessages.h"
+#include "core/RawDataDrop.h"
+#include "ui/ChartPictureWriter.h"
 #include "ui/ChartPreviewer.h"
 #include "ui/RawDataChart.h"
 #include "ui/RawDataFileList.h"
 #include "ui/RawDataOpenDialog.h"
 #include "ui/RawDataStatusBar.h"
+#include "ui/SaveChartDialog.h"
 #include "ui/TfrmRawDataGraphSettings.h"
 #include "ui/TracereadIcons.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -70,7 +76,8 @@ TfrmRawTracereader::TfrmRawTracereader(const QString &rawDataFolder, QWidget *pa
       m_rawDataFolder(rawDataFolder),
       m_openDialog(&RawDataOpenDialog::run),
       m_printers(&QPrinterInfo::availablePrinterNames),
-      m_preview([this] { showPreview(); })
+      m_preview([this] { showPreview(); }),
+      m_pictureDialog(&SaveChartDialog::run)
 {
     setObjectName(QStringLiteral("TfrmRawTracereader"));
     setWindowTitle(QStringLiteral("Raw Data Viewer"));
@@ -85,6 +92,7 @@ TfrmRawTracereader::TfrmRawTracereader(const QString &rawDataFolder, QWidget *pa
     setStatusBar(m_statusBar);
     connectHandlers();
 
+    setAcceptDrops(true);
     resize(1040, 680);
     centreOnScreen();
     FormCreate();
@@ -112,6 +120,7 @@ void TfrmRawTracereader::createActions()
     m_open1 = makeAction("Open1", QStringLiteral("Open"));
     m_refresh1 = makeAction("Refresh1", QStringLiteral("Refresh"));
     m_print1 = makeAction("Print1", QStringLiteral("Print"));
+    m_saveChartAs1 = makeAction("SaveChartAs1", QStringLiteral("Save Chart As..."));
     m_exit1 = makeAction("Exit1", QStringLiteral("Exit"));
     m_undo1 = makeAction("Undo1", QStringLiteral("Undo"));
     m_view1 = makeAction("View1", QStringLiteral("View"));
@@ -189,6 +198,7 @@ void TfrmRawTracereader::createMenus()
     file->addAction(m_open1);
     file->addAction(m_refresh1);
     file->addAction(m_print1);
+    file->addAction(m_saveChartAs1);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     file->addAction(m_exit1);
 
@@ -267,6 +277,7 @@ void TfrmRawTracereader::connectHandlers()
     both(m_btnOpenRawData, m_open1, [this] { btnOpenRawDataClick(); });
     both(m_btnRefreshList, m_refresh1, [this] { btnRefreshListClick(); });
     both(m_btnPrintRawData, m_print1, [this] { btnPrintRawDataClick(); });
+    both(nullptr, m_saveChartAs1, [this] { SaveChartAs1Click(); });
     both(m_btnViewChart, m_view1, [this] { btnViewChartClick(); });
     both(m_btnClear, m_clear1, [this] { btnClearClick(); });
     both(m_btnUndo, m_undo1, [this] { btnUndoClick(); });
@@ -344,6 +355,11 @@ void TfrmRawTracereader::setPreviewRunner(PreviewRunner preview)
     m_preview = std::move(preview);
 }
 
+void TfrmRawTracereader::setPictureDialogRunner(PictureDialogRunner dialog)
+{
+    m_pictureDialog = std::move(dialog);
+}
+
 void TfrmRawTracereader::setLoadControlsEnabled(bool enabled)
 {
     m_lvRawData->setEnabled(enabled);
@@ -401,6 +417,31 @@ void TfrmRawTracereader::progressChanged(int percent)
     m_statusBar->setProgress(percent);
 }
 
+void TfrmRawTracereader::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Taken whatever it is, so that a drop of something else can be explained.
+    event->acceptProposedAction();
+}
+
+void TfrmRawTracereader::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    const RawDataDrop drop = RawDataDrop::of(event->mimeData()->urls());
+    // After the drop has finished: the program the files came from does not
+    // wait for the load or for the operator to read a message.
+    QMetaObject::invokeMethod(
+        this,
+        [this, drop] {
+            common::guarded([this, &drop] {
+                if (!drop.refusal.isEmpty())
+                    common::showInformation(drop.refusal, this);
+                else
+                    loadTimed(drop.paths);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
 void TfrmRawTracereader::btnOpenRawDataClick()
 {
     const QStringList files = m_openDialog(this, m_rawDataFolder);
@@ -432,14 +473,26 @@ void TfrmRawTracereader::btnPrintRawDataClick()
 {
     if (!CheckPrinter())
         return;
+    inPrintColours(m_preview);
+}
+
+void TfrmRawTracereader::SaveChartAs1Click()
+{
+    const std::optional<ChartPictureRequest> request = m_pictureDialog(this, m_chart->size());
+    if (request)
+        inPrintColours([this, &request] { writeChartPicture(*m_chart, *request); });
+}
+
+void TfrmRawTracereader::inPrintColours(const std::function<void()> &work)
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Screen colours and the normal cursor come back however the preview ends.
+    // Screen colours and the normal cursor come back however the work ends.
     ScopeExit restorer([this] {
         SetChartForeColour(Qt::white);
         QApplication::restoreOverrideCursor();
     });
     SetChartForeColour(Qt::black);
-    m_preview();
+    work();
 }
 
 bool TfrmRawTracereader::CheckPrinter()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChartPicture.h"
 #include "core/PrintPageLayout.h"
 #include "core/RawDataLoader.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QAction;
@@ -35,6 +37,9 @@ public:
     using PrinterList = std::function<QStringList()>;
     // Shows the print preview modally until the operator closes it.
     using PreviewRunner = std::function<void()>;
+    // Asks where and how large to save a picture of the chart; nothing when
+    // the operator cancels.
+    using PictureDialogRunner = std::function<std::optional<ChartPictureRequest>(QWidget *parent, const QSize &chartSize)>;
 
     // Lists the raw data files of rawDataFolder (default: beside the executable).
     explicit TfrmRawTracereader(const QString &rawDataFolder = defaultRawDataFolder(), QWidget *parent = nullptr);
@@ -59,6 +64,8 @@ public:
     // Replace the system's printer list and the preview (ChartPreviewer).
     void setPrinterList(PrinterList printers);
     void setPreviewRunner(PreviewRunner preview);
+    // Replaces the Save Chart As dialogs (the default shows SaveChartDialog).
+    void setPictureDialogRunner(PictureDialogRunner dialog);
 
     // True when at least one printer is installed; otherwise tells the
     // operator ("Printer") and gives false.
@@ -82,6 +89,7 @@ public:
     void btnOpenRawDataClick();
     void btnRefreshListClick();
     void btnPrintRawDataClick();
+    void SaveChartAs1Click();
     void btnViewChartClick();
     void lvRawDataColumnClick(int column);
     void btnClearClick();
@@ -102,6 +110,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Raw data files dropped on the window load as View loads them; anything
+    // else is refused with a message and changes nothing.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();
@@ -124,11 +136,14 @@ private:
     void loadTimed(const QStringList &paths);
 
     void showPreview();
+    // Runs work under the hourglass with the chart in its print colours.
+    void inPrintColours(const std::function<void()> &work);
 
     QString m_rawDataFolder;
     OpenDialogRunner m_openDialog;
     PrinterList m_printers;
     PreviewRunner m_preview;
+    PictureDialogRunner m_pictureDialog;
     std::unique_ptr<QPrinter> m_printer;
     PrintPageLayout m_printLayout;
     bool m_checkLimits = false;
@@ -152,6 +167,7 @@ private:
     QAction *m_open1 = nullptr;
     QAction *m_refresh1 = nullptr;
     QAction *m_print1 = nullptr;
+    QAction *m_saveChartAs1 = nullptr;
     QAction *m_exit1 = nullptr;
     QAction *m_undo1 = nullptr;
     QAction *m_view1 = nullptr;
