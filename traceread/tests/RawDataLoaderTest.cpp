@@ -1,9 +1,12 @@
+#include "core/DateTimeAxisLabels.h"
 #include "core/LoadBuffer.h"
 #include "core/RawDataLoader.h"
 #include "core/RecReader.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -11,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -340,12 +344,14 @@ TEST(LoadBuffer, RoomForAFilesPointsIsMadeInOneStepAndBlocksAppendInOrder)
 
 namespace {
 
-TEST(DemoRawData, EveryShippedFileReadsWholeAndOneHolds200000Points)
+TEST(DemoRawData, EveryMadeFileReadsWholeIsDatedByItsLastPointAndOneHolds200000Points)
 {
     const QDir folder(QStringLiteral(TRACEREAD_DEMO_RAWDATA));
     const QStringList names = folder.entryList({QStringLiteral("*.rec")}, QDir::Files, QDir::Name);
     ASSERT_GE(names.size(), 4);
     bool bigOne = false;
+    double earliest = 1e9;
+    double latest = -1e9;
     for (const QString &name : names) {
         LoadBuffer buffer(1);
         const RecReadResult result = readRecFile(folder.filePath(name), buffer);
@@ -353,14 +359,19 @@ TEST(DemoRawData, EveryShippedFileReadsWholeAndOneHolds200000Points)
         const RawSeries series = buffer.take();
         ASSERT_FALSE(series.empty()) << name.toStdString();
         bigOne = bigOne || series.size() == 200000;
-        // A few minutes to a day, around December 2026 in day numbers.
+        // A few minutes to a day each.
         const double span = series.times.back() - series.times.front();
         EXPECT_GT(span, 2.0 / 1440) << name.toStdString();
         EXPECT_LE(span, 1.0) << name.toStdString();
-        EXPECT_GT(series.times.front(), 46300.0) << name.toStdString();
-        EXPECT_LT(series.times.front(), 46400.0) << name.toStdString();
+        earliest = std::min(earliest, series.times.front());
+        latest = std::max(latest, series.times.back());
+        // The file's time is its last point, to the second.
+        const QDateTime written = QFileInfo(folder.filePath(name)).lastModified();
+        const double writtenDay = DateTimeAxisLabels::dayNumberOf(written.date(), written.time());
+        EXPECT_NEAR(writtenDay, series.times.back(), 1.0 / 86400) << name.toStdString();
     }
     EXPECT_TRUE(bigOne);
+    EXPECT_LT(latest - earliest, 4.0);   // the last few days of work
 }
 
 } // namespace
