@@ -1,12 +1,15 @@
 // Demo raw data for the viewer: mercury peaks on a drifting baseline, as the
-// analysers record them. Deterministic: the same files on every machine.
+// analysers record them. The same shapes on every machine; the recordings are
+// placed in the days up to a reference day, whose morning session ends at
+// noon. By default that is the day of the build, or the day before when the
+// build runs in the morning, so that the viewer opens on recent work that
+// has already happened.
 //
-//   traceread_demo_data write <folder>   writes the demo files and dates them
-//   traceread_demo_data stamp <folder>   dates every *.rec file in <folder> by its last point
+//   traceread_demo_data write <folder> [yyyy-mm-dd]   writes the demo files and dates them
+//   traceread_demo_data stamp <folder>                dates every *.rec file in <folder> by its last point
 //
-// The files under traceread/demo/RawData were written by "write"; the build
-// copies them beside the executable and runs "stamp" on the copies, so the
-// file list shows each recording's own date.
+// The build writes them beside the executable. Each file is named and dated
+// by its recording: the name by its start, the file time by its last point.
 
 #include <QDate>
 #include <QDateTime>
@@ -23,8 +26,8 @@
 
 namespace {
 
-constexpr double kDayOfStart = 46371.0;   // 15 December 2026, the recordings' reference day
 constexpr double kSecond = 1.0 / 86400.0;
+const QDate kDayZero(1899, 12, 30);   // day numbers count from here
 
 // A small fixed generator: results do not depend on the standard library.
 class Noise
@@ -62,7 +65,6 @@ struct Injection {
 };
 
 struct Recording {
-    const char *name;
     double startDay;
     double seconds;           // length
     std::size_t points;
@@ -87,11 +89,12 @@ std::vector<Injection> everyFewMinutes(double firstSecond, double everySeconds, 
     return injections;
 }
 
-std::vector<Recording> recordings()
+// The recordings, the last ones on the reference day (a day number at midnight).
+std::vector<Recording> recordings(double day)
 {
     std::vector<Recording> list;
     // A whole day of continuous air monitoring: one point every 0.432 s.
-    list.push_back({"Hg_20261214_0000.rec", kDayOfStart - 1, 86400, 200000, 0.052, 0.0008, 0.0012, 9,
+    list.push_back({day - 1, 86400, 200000, 0.052, 0.0008, 0.0012, 9,
                     everyFewMinutes(300, 1200, 86400, 0.45, 7), {31234, 118000, 164321},
                     "%.8f\t%.5f\n", "", 1});
     // Calibration with five standards, each twice.
@@ -104,19 +107,31 @@ std::vector<Recording> recordings()
             standards.push_back({at + 70, h * 1.012});
             at += 140;
         }
-        list.push_back({"Hg_20261215_0830.rec", kDayOfStart + 8.5 / 24, 720, 720, 0.048, 0.002, 0.0009, 7, standards,
+        list.push_back({day + 8.5 / 24, 720, 720, 0.048, 0.002, 0.0009, 7, standards,
                         {}, "%.10f %.6f", "\r\n", 2});
     }
     // Samples every three minutes for two and a half hours.
-    list.push_back({"Hg_20261215_0845.rec", kDayOfStart + 8.75 / 24, 9000, 9000, 0.049, 0.004, 0.0011, 8,
+    list.push_back({day + 8.75 / 24, 9000, 9000, 0.049, 0.004, 0.0011, 8,
                     everyFewMinutes(60, 180, 8900, 0.6, 3), {4321}, "%.10f\t%.6f", "\r\n", 3});
     // Blank check: four minutes, two points a second, hardly any mercury.
-    list.push_back({"Hg_20261215_1130.rec", kDayOfStart + 11.5 / 24, 240, 480, 0.047, 0.0, 0.0008, 6,
+    list.push_back({day + 11.5 / 24, 240, 480, 0.047, 0.0, 0.0008, 6,
                     {{40, 0.004}, {120, 0.003}, {200, 0.005}}, {}, "%.10f\t%.6f", "\n", 4});
     // An afternoon run, written in exponent form with blanks.
-    list.push_back({"Hg_20261212_1400.rec", kDayOfStart - 3 + 14.0 / 24, 21600, 10800, 0.055, -0.003, 0.0014, 10,
+    list.push_back({day - 3 + 14.0 / 24, 21600, 10800, 0.055, -0.003, 0.0014, 10,
                     everyFewMinutes(120, 600, 21500, 0.9, 5), {}, " %.14E   %.14E", "\r\n", 5});
     return list;
+}
+
+QDateTime fromDayNumber(double day)
+{
+    const qint64 msecs = std::llround(day * 86400000.0);
+    return QDateTime(kDayZero, QTime(0, 0)).addMSecs(msecs);
+}
+
+// "Hg_<yyyyMMdd>_<HHmm>.rec", from the recording's start.
+QString nameOf(const Recording &r)
+{
+    return fromDayNumber(r.startDay).toString(QStringLiteral("'Hg_'yyyyMMdd'_'HHmm'.rec'"));
 }
 
 bool write(const Recording &r, const QString &folder)
@@ -141,14 +156,8 @@ bool write(const Recording &r, const QString &folder)
         n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "%s", r.lineEnd);
         text.append(line, static_cast<std::size_t>(n));
     }
-    QFile file(QDir(folder).filePath(QString::fromLatin1(r.name)));
+    QFile file(QDir(folder).filePath(nameOf(r)));
     return file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size());
-}
-
-QDateTime fromDayNumber(double day)
-{
-    const qint64 msecs = std::llround(day * 86400000.0);
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(msecs);
 }
 
 // Dates a file by the time of its last point, as the instrument leaves it.
@@ -180,17 +189,26 @@ bool stampFolder(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3 || (std::string(argv[1]) != "write" && std::string(argv[1]) != "stamp")) {
-        std::fprintf(stderr, "usage: %s write|stamp <folder>\n", argv[0]);
+    const std::string command = argc > 1 ? argv[1] : "";
+    const bool writing = command == "write" && (argc == 3 || argc == 4);
+    if (!writing && !(command == "stamp" && argc == 3)) {
+        std::fprintf(stderr, "usage: %s write <folder> [yyyy-mm-dd] | stamp <folder>\n", argv[0]);
         return 2;
     }
     const QString folder = QFile::decodeName(argv[2]);
-    if (std::string(argv[1]) == "write") {
+    if (writing) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDate recent = now.time().hour() >= 12 ? now.date() : now.date().addDays(-1);
+        const QDate day = argc == 4 ? QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate) : recent;
+        if (!day.isValid()) {
+            std::fprintf(stderr, "not a date: %s\n", argv[3]);
+            return 2;
+        }
         if (!QDir().mkpath(folder))
             return 1;
-        for (const Recording &r : recordings()) {
+        for (const Recording &r : recordings(double(kDayZero.daysTo(day)))) {
             if (!write(r, folder)) {
-                std::fprintf(stderr, "cannot write %s\n", r.name);
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(nameOf(r)));
                 return 1;
             }
         }
