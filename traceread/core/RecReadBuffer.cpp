@@ -5,7 +5,6 @@
 #include "common/core/RegularFile.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -26,11 +25,19 @@ std::size_t countLineFeeds(const char *p, std::size_t length)
     std::size_t count = 0;
     const char *const end = p + length;
 #if defined(__SSE2__) || defined(_M_X64)
+    // A byte counter per lane (a match adds one as -1 is subtracted), summed
+    // up before any lane can overflow.
     const __m128i lineFeed = _mm_set1_epi8('\n');
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
-        count += static_cast<std::size_t>(std::popcount(mask));
+    while (end - p >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        const char *const stop = p + std::min<std::ptrdiff_t>((end - p) / 16, 255) * 16;
+        for (; p != stop; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, lineFeed));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
     }
 #endif
     for (; p != end; ++p)

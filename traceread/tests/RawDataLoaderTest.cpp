@@ -1,7 +1,10 @@
 #include "core/DateTimeAxisLabels.h"
 #include "core/LoadBuffer.h"
 #include "core/RawDataLoader.h"
+#include "core/RecReadBuffer.h"
 #include "core/RecReader.h"
+
+#include "common/core/RegularFile.h"
 
 #include <QDir>
 #include <QDateTime>
@@ -283,6 +286,30 @@ TEST_F(RecFolder, ReadRecFileTellsOpenFailuresFromReadErrors)
     const RecReadResult good = readRecFile(writeFile("ok.rec", lines(7, 46000)), buffer);
     EXPECT_EQ(good.status, RecReadResult::Status::Ok);
     EXPECT_EQ(good.points, 7u);
+}
+
+// The line count sizes the room made for a file's points: no file may hold more.
+TEST_F(RecFolder, ReadBufferCountsEveryLine)
+{
+    const struct {
+        const char *name;
+        std::string text;
+        std::size_t lines;
+    } cases[] = {
+        {"empty", "", 0},
+        {"one line without a line feed", "1 2", 1},
+        {"line feeds only, more than a counter per byte holds", std::string(70001, '\n'), 70001},
+        {"last line without a line feed", std::string(5000, '\n') + "1 2", 5001},
+        {"CRLF lines", lines(3000, 46000), 3000},
+    };
+    RecReadBuffer buffer;
+    for (const auto &c : cases) {
+        common::RegularFile file;
+        ASSERT_EQ(file.open(writeFile("lines.rec", c.text)), common::FileStatus::Ok) << c.name;
+        ASSERT_TRUE(buffer.readFrom(file)) << c.name;
+        EXPECT_EQ(buffer.text(), c.text) << c.name;
+        EXPECT_EQ(buffer.lines(), c.lines) << c.name;
+    }
 }
 
 TEST(LoadBuffer, HoldsTwentyThousandPointsPerFileAndGrowsBeyond)
