@@ -10,12 +10,13 @@ class RegularFile;
 // The bytes of one raw data file at a time, in memory kept from file to file
 // for as long as the buffer lives (each reading thread keeps one for its run):
 // a file is read into it without zero-filling it first, on large pages where
-// the system has them. A buffer grown beyond kKeptBytes for one large file
-// gives that memory back in trim().
+// the system has them. A buffer grown beyond kKeptBytes for one large
+// recording gives that memory back in trim(): the viewer does not hold a
+// large file's bytes once its points are read.
 class RecReadBuffer
 {
 public:
-    static constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
+    static constexpr std::size_t kKeptBytes = std::size_t(16) << 20;
 
     RecReadBuffer() = default;
     ~RecReadBuffer();
