@@ -5,8 +5,8 @@
 namespace {
 
 constexpr char kEndOfData = 26;   // Ctrl-Z
-constexpr int kMaxDigits = 19;    // below 10^19: one exact 64-bit whole number
-constexpr int kMaxExponentDigits = 8;
+constexpr std::size_t kMaxDigits = 19;    // below 10^19: one exact 64-bit whole number
+constexpr std::size_t kMaxExponentDigits = 8;
 
 bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -20,6 +20,24 @@ std::uint64_t powerOfTen(int n)
 
 } // namespace
 
+// The word that reads count digits, starting with the first part's
+// firstCount digits at first and going on at second.
+RecLineShape::Digits RecLineShape::digitsAt(std::size_t first, std::size_t firstCount, std::size_t second,
+                                            std::size_t count)
+{
+    const auto lowBytes = [](std::size_t n) { return n == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1; };
+    Digits d;
+    const std::size_t secondCount = count - firstCount;
+    d.first = static_cast<std::uint8_t>(first);
+    d.firstMask = lowBytes(firstCount);
+    d.second = static_cast<std::uint8_t>(secondCount ? second : first);
+    d.secondMask = secondCount ? lowBytes(secondCount) : 0;
+    d.secondShift = static_cast<std::uint8_t>(secondCount ? 8 * firstCount : 0);
+    d.shift = static_cast<std::uint8_t>(8 * (8 - count));
+    d.fill = count == 8 ? 0 : 0x3030303030303030ull >> (8 * count);
+    return d;
+}
+
 bool RecLineShape::Number::learn(const char *line, std::size_t &at, std::size_t end, std::uint8_t *layout)
 {
     const auto keep = [&](std::size_t i) { layout[i] = static_cast<std::uint8_t>(line[i]); };
@@ -29,50 +47,41 @@ bool RecLineShape::Number::learn(const char *line, std::size_t &at, std::size_t 
             layout[j++] = '0';
         return j;
     };
-    // A run of digits in words of at most eight; weights are filled in once
-    // the number of digits after each word is known.
-    int parts = 0;
-    int digitsSeen = 0;
-    int digitsAfter[4] = {};
-    const auto split = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; i += 8) {
-            const std::size_t count = std::min<std::size_t>(8, to - i);
-            if (parts == 4)
-                return false;
-            Digits &d = mantissa[parts];
-            d.offset = static_cast<std::uint8_t>(i);
-            d.shift = static_cast<std::uint8_t>(8 * (8 - count));
-            d.fill = count == 8 ? 0 : 0x3030303030303030ull >> (8 * count);
-            digitsSeen += static_cast<int>(count);
-            digitsAfter[parts++] = digitsSeen;
-        }
-        return true;
-    };
 
     std::size_t i = at;
     if (i != end && (line[i] == '-' || line[i] == '+')) {
         negative = line[i] == '-';
         keep(i++);
     }
+    const std::size_t integerStart = i;
     const std::size_t integerEnd = digitsFrom(i);
-    if (!split(i, integerEnd))
-        return false;
     i = integerEnd;
-    int fractionDigits = 0;
+    std::size_t fractionStart = i;
+    std::size_t fractionEnd = i;
     if (i != end && line[i] == '.') {
         keep(i++);
-        const std::size_t fractionEnd = digitsFrom(i);
-        if (!split(i, fractionEnd))
-            return false;
-        fractionDigits = static_cast<int>(fractionEnd - i);
+        fractionStart = i;
+        fractionEnd = digitsFrom(i);
         i = fractionEnd;
     }
-    if (digitsSeen == 0 || digitsSeen > kMaxDigits)
+    const std::size_t integerDigits = integerEnd - integerStart;
+    const std::size_t fractionDigits = fractionEnd - fractionStart;
+    const std::size_t digits = integerDigits + fractionDigits;
+    if (digits == 0 || digits > kMaxDigits)
         return false;
-    mantissaParts = static_cast<std::uint8_t>(parts);
-    for (int p = 0; p < parts; ++p)
-        mantissa[p].weight = powerOfTen(digitsSeen - digitsAfter[p]);
-    pointShift = -fractionDigits;
+
+    // Words of eight digits from the left; one may straddle the point.
+    std::size_t done = 0;
+    while (done != digits) {
+        const std::size_t count = std::min<std::size_t>(8, digits - done);
+        const std::size_t firstCount = done < integerDigits ? std::min(count, integerDigits - done) : count;
+        const std::size_t first = done < integerDigits ? integerStart + done : fractionStart + (done - integerDigits);
+        Digits &word = mantissa[mantissaParts++];
+        word = digitsAt(first, firstCount, fractionStart, count);
+        done += count;
+        word.weight = powerOfTen(static_cast<int>(digits - done));
+    }
+    pointShift = -static_cast<int>(fractionDigits);
 
     if (i != end && (line[i] == 'e' || line[i] == 'E')) {
         keep(i++);
@@ -85,9 +94,7 @@ bool RecLineShape::Number::learn(const char *line, std::size_t &at, std::size_t 
         if (count == 0 || count > kMaxExponentDigits)
             return false;
         exponentWritten = true;
-        exponent.offset = static_cast<std::uint8_t>(i);
-        exponent.shift = static_cast<std::uint8_t>(8 * (8 - count));
-        exponent.fill = count == 8 ? 0 : 0x3030303030303030ull >> (8 * count);
+        exponent = digitsAt(i, count, i, count);
         i = exponentEnd;
     }
     // The number ends at a separator, as the syntax wants it.

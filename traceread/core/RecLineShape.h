@@ -46,21 +46,28 @@ public:
     }
 
 private:
-    // Up to eight consecutive digits of a number, read as one word.
+    // Up to eight digits of a number, read as one word: those before the
+    // point from one place, those after it from another.
     struct Digits {
-        std::uint8_t offset = 0;
-        std::uint8_t shift = 0;     // bits that move the digits to the top of the word
-        std::uint64_t fill = 0;     // '0' bytes for the places below them
-        std::uint64_t weight = 1;   // the power of ten of the last digit within the number
+        std::uint8_t first = 0;         // where the first part starts
+        std::uint8_t second = 0;        // where the second part starts
+        std::uint8_t secondShift = 0;   // bits that put the second part behind the first
+        std::uint8_t shift = 0;         // bits that move all the digits to the top of the word
+        std::uint64_t firstMask = 0;
+        std::uint64_t secondMask = 0;
+        std::uint64_t fill = 0;         // '0' bytes for the places below the digits
+        std::uint64_t weight = 1;       // the power of ten of the last digit within the number
 
         REC_FAST_INLINE std::uint64_t value(const char *line) const
         {
-            return rec_fast::eightDigitsValue((rec_fast::load8(line + offset) << shift) | fill);
+            const std::uint64_t digits = (rec_fast::load8(line + first) & firstMask) |
+                                         ((rec_fast::load8(line + second) & secondMask) << secondShift);
+            return rec_fast::eightDigitsValue((digits << shift) | fill);
         }
     };
 
     struct Number {
-        Digits mantissa[4];
+        Digits mantissa[3];
         std::uint8_t mantissaParts = 0;
         bool negative = false;
         bool exponentWritten = false;
@@ -71,9 +78,11 @@ private:
         bool learn(const char *line, std::size_t &at, std::size_t end, std::uint8_t *layout);
         REC_FAST_INLINE bool value(const char *line, double &result) const
         {
-            std::uint64_t whole = 0;
-            for (std::uint8_t i = 0; i < mantissaParts; ++i)
-                whole += mantissa[i].value(line) * mantissa[i].weight;
+            std::uint64_t whole = mantissa[0].value(line) * mantissa[0].weight;
+            if (mantissaParts > 1)
+                whole += mantissa[1].value(line) * mantissa[1].weight;
+            if (mantissaParts > 2)
+                whole += mantissa[2].value(line) * mantissa[2].weight;
             int power = pointShift;
             if (exponentWritten) {
                 const int written = static_cast<int>(exponent.value(line));
@@ -93,22 +102,29 @@ private:
         }
     };
 
+    static Digits digitsAt(std::size_t first, std::size_t firstCount, std::size_t second, std::size_t count);
+
+#if defined(REC_SHAPE_SSE2)
+    // One bit per byte of the 16-byte block: the byte, with a digit taken as
+    // '0', equals the learnt line's.
+    REC_FAST_INLINE std::uint64_t sameBytes(const char *p, int block) const
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * block));
+        const __m128i digit = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+        const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+        const __m128i shaped = _mm_sub_epi8(bytes, _mm_and_si128(digit, isDigit));
+        const __m128i learnt = _mm_load_si128(reinterpret_cast<const __m128i *>(m_layout + 16 * block));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(shaped, learnt)));
+    }
+#endif
+
     REC_FAST_INLINE bool matches(const char *p) const
     {
 #if defined(REC_SHAPE_SSE2)
-        // Each digit becomes '0', then the whole line is compared with the
-        // learnt one, whose digits are '0' too.
-        const __m128i zero = _mm_set1_epi8('0');
-        const __m128i nine = _mm_set1_epi8(9);
-        std::uint64_t equal = 0;
-        for (std::size_t block = 0; block < m_blocks; ++block) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * block));
-            const __m128i digit = _mm_sub_epi8(bytes, zero);
-            const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, nine), digit);
-            const __m128i shaped = _mm_sub_epi8(bytes, _mm_and_si128(digit, isDigit));
-            const __m128i same = _mm_cmpeq_epi8(shaped, _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_layout + 16 * block)));
-            equal |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(same))) << (16 * block);
-        }
+        // Lines of up to 32 bytes are the rule: two blocks always, a third when needed.
+        std::uint64_t equal = sameBytes(p, 0) | (sameBytes(p, 1) << 16);
+        if (m_blocks > 2)
+            equal |= sameBytes(p, 2) << 32;
         return (equal & m_lineMask) == m_lineMask;
 #else
         for (std::size_t i = 0; i < m_length; ++i) {
