@@ -140,31 +140,81 @@ void BigFileAlone(benchmark::State &state) { load(state, bigFile(), kBigFileLine
 
 // The parse alone, over the corpus already in memory: what the loader costs
 // beyond reading.
-void parseOnly(benchmark::State &state, RecReadResult (*parse)(std::string_view, LoadBuffer &))
-{
-    const Corpus &c = corpus();
+struct Texts {
     std::vector<std::string> texts;
-    for (const QString &path : c.paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            std::abort();
-        texts.push_back(file.readAll().toStdString());
-    }
+    std::size_t lines = 0;
+    std::int64_t bytes = 0;
+};
+
+// The 100 files, in memory.
+const Texts &corpusTexts()
+{
+    static const Texts *made = [] {
+        auto *t = new Texts;
+        for (const QString &path : corpus().paths) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                std::abort();
+            t->texts.push_back(file.readAll().toStdString());
+        }
+        t->lines = std::size_t(kFiles) * kLinesPerFile;
+        t->bytes = corpus().bytes;
+        return t;
+    }();
+    return *made;
+}
+
+// 20 files whose layout changes from line to line: signals of either sign,
+// written as short as they go ("%g"). Shaped lines cannot help here and must
+// not cost anything.
+const Texts &changingLayouts()
+{
+    static const Texts *made = [] {
+        auto *t = new Texts;
+        std::mt19937_64 random(11);
+        std::uniform_real_distribution<double> signal(-0.05, 0.05);
+        char line[96];
+        for (int f = 0; f < 20; ++f) {
+            std::string text;
+            for (int i = 0; i < kLinesPerFile; ++i) {
+                std::snprintf(line, sizeof line, "%.10f\t%g\r\n", 46000.0 + f + i / 86400.0, signal(random));
+                text += line;
+            }
+            t->bytes += static_cast<std::int64_t>(text.size());
+            t->texts.push_back(std::move(text));
+        }
+        t->lines = std::size_t(20) * kLinesPerFile;
+        return t;
+    }();
+    return *made;
+}
+
+// The parse alone, over texts already in memory: what the loader costs
+// beyond reading.
+void parseOnly(benchmark::State &state, const Texts &t, RecReadResult (*parse)(std::string_view, LoadBuffer &))
+{
     for (auto _ : state) {
-        LoadBuffer buffer(texts.size());
-        for (const std::string &text : texts)
+        LoadBuffer buffer(t.texts.size());
+        for (const std::string &text : t.texts)
             parse(text, buffer);
-        if (buffer.size() != std::size_t(kFiles) * kLinesPerFile)
+        if (buffer.size() != t.lines)
             state.SkipWithError("the parse did not take every line");
         benchmark::DoNotOptimize(buffer.take());
     }
-    state.SetBytesProcessed(state.iterations() * c.bytes);
+    state.SetBytesProcessed(state.iterations() * t.bytes);
 }
 
-void ParseOnly(benchmark::State &state) { parseOnly(state, parseRecText); }
+void ParseOnly(benchmark::State &state) { parseOnly(state, corpusTexts(), parseRecText); }
 
 // Every number on its own, without the shaped lines.
-void ParseOnlyPerNumber(benchmark::State &state) { parseOnly(state, parseRecTextPerNumber); }
+void ParseOnlyPerNumber(benchmark::State &state) { parseOnly(state, corpusTexts(), parseRecTextPerNumber); }
+
+void ParseChangingLayouts(benchmark::State &state) { parseOnly(state, changingLayouts(), parseRecText); }
+
+void ParseChangingLayoutsPerNumber(benchmark::State &state)
+{
+    parseOnly(state, changingLayouts(), parseRecTextPerNumber);
+}
 
 void ReadAndSplitLines(benchmark::State &state)
 {
@@ -221,6 +271,8 @@ BENCHMARK(BigFileReadAhead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BigFileAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ParseOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ParseOnlyPerNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ParseChangingLayouts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ParseChangingLayoutsPerNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadAndSplitLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(IfstreamDoubles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -281,6 +333,8 @@ int main(int argc, char **argv)
         {"BigFileAlone", "one 56 MB file, no reading ahead", ">= 25 % of the bound"},
         {"ParseOnly", "parse only, shaped lines", ""},
         {"ParseOnlyPerNumber", "parse only, every number alone", ""},
+        {"ParseChangingLayouts", "changing layouts, shaped lines", "as fast as every number alone"},
+        {"ParseChangingLayoutsPerNumber", "changing layouts, every number alone", ""},
     };
     for (const auto &c : cases) {
         const double mbs = reporter.megabytesPerSecond(c.name);

@@ -7,6 +7,7 @@
 
 #include "common/core/RegularFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -139,6 +140,43 @@ private:
     qint64 m_line = 1;
 };
 
+// When to learn the layout of a line read number by number. Learning costs
+// about what a few lines read through a layout save, so in files whose layout
+// keeps changing it must not be done on every line: a layout that reads fewer
+// than kPayingRun lines makes the next try wait, twice as long each time (up
+// to kMaxPause lines); a layout that pays its way ends the waiting.
+class LayoutLearning
+{
+public:
+    // A line read on its own could be learnt: whether to try now.
+    bool tryNow()
+    {
+        if (m_pause == 0)
+            return true;
+        --m_pause;
+        return false;
+    }
+
+    void learnt() { m_fresh = true; }
+
+    // The lines the layout read just now.
+    void read(std::size_t lines)
+    {
+        if (!m_fresh)
+            return;
+        m_fresh = false;
+        m_backoff = lines >= kPayingRun ? 0 : std::min(2 * m_backoff + 1, kMaxPause);
+        m_pause = m_backoff;
+    }
+
+private:
+    static constexpr std::size_t kPayingRun = 8;
+    static constexpr std::size_t kMaxPause = 255;
+    std::size_t m_pause = 0;
+    std::size_t m_backoff = 0;
+    bool m_fresh = false;
+};
+
 template <bool kShapedLines>
 RecReadResult parse(std::string_view text, LoadBuffer &buffer)
 {
@@ -146,10 +184,14 @@ RecReadResult parse(std::string_view text, LoadBuffer &buffer)
     RecTextParser parser(text.data(), text.data() + text.size());
     PointBlock points(buffer);
     RecLineShape shape;
+    LayoutLearning learning;
     for (;;) {
         if constexpr (kShapedLines) {
-            if (shape.learned())
-                result.points += parser.readShapedLines(shape, points);
+            if (shape.learned()) {
+                const std::size_t lines = parser.readShapedLines(shape, points);
+                result.points += lines;
+                learning.read(lines);
+            }
         }
         const char *const pairStart = parser.position();
         const qint64 pairLine = parser.line();
@@ -176,8 +218,9 @@ RecReadResult parse(std::string_view text, LoadBuffer &buffer)
             // A whole line holding this pair and nothing before it: its layout
             // may be the one the next lines repeat.
             if (parser.line() == pairLine + 1 && parser.position()[-1] == '\n' &&
-                (pairStart == text.data() || pairStart[-1] == '\n'))
-                shape.learn(pairStart, parser.position());
+                (pairStart == text.data() || pairStart[-1] == '\n') && learning.tryNow() &&
+                shape.learn(pairStart, parser.position()))
+                learning.learnt();
         }
     }
     points.flush();
