@@ -19,11 +19,11 @@ std::optional<qsizetype> ReadAheadFiles::claimNext()
     return std::nullopt;
 }
 
-ReadAheadFiles::Slot &ReadAheadFiles::slotFor(qsizetype file)
+LoadBuffer &ReadAheadFiles::emptyPoints(Slot &slot)
 {
-    Slot &s = slot(file);
-    s.result = RecReadResult{};
-    s.points.clear();
-    s.error = nullptr;
-    return s;
+    if (slot.points)
+        slot.points->clear();
+    else
+        slot.points.emplace(1);
+    return *slot.points;
 }

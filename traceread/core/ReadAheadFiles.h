@@ -29,7 +29,7 @@ public:
     // exception that reading it raised, to be raised again on its turn.
     struct Slot {
         RecReadResult result;
-        LoadBuffer points{0};
+        std::optional<LoadBuffer> points;   // made on first use: a load read alone needs none
         std::exception_ptr error;
     };
 
@@ -49,9 +49,10 @@ public:
     std::optional<qsizetype> claimNext();
     void claim(qsizetype file) { m_states[static_cast<std::size_t>(file)] = State::Claimed; }
 
-    // The slot a claimed file is read into, emptied.
-    Slot &slotFor(qsizetype file);
+    // The slot of a file read ahead: emptied by its reader before it reads
+    // into emptyPoints(), kept until the file's turn.
     Slot &slot(qsizetype file) { return m_slots[static_cast<std::size_t>(file % kSlots)]; }
+    LoadBuffer &emptyPoints(Slot &slot);
     void finish(qsizetype file) { m_states[static_cast<std::size_t>(file)] = State::Done; }
 
 private:

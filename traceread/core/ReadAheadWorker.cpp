@@ -41,9 +41,11 @@ void ReadAheadWorker::detach(ReadAheadFiles &files)
 
 void ReadAheadWorker::readAhead(ReadAheadFiles &files, qsizetype file)
 {
-    ReadAheadFiles::Slot &slot = files.slotFor(file);
+    ReadAheadFiles::Slot &slot = files.slot(file);
+    slot.result = RecReadResult{};
+    slot.error = nullptr;
     try {
-        slot.result = readRecFile(files.path(file), slot.points);
+        slot.result = readRecFile(files.path(file), files.emptyPoints(slot));
     } catch (...) {
         slot.error = std::current_exception();
     }
@@ -86,7 +88,7 @@ RecReadResult ReadAheadWorker::take(ReadAheadFiles &files, qsizetype file, LoadB
             ReadAheadFiles::Slot &slot = files.slot(file);
             if (slot.error)
                 std::rethrow_exception(slot.error);
-            buffer.append(slot.points.times(), slot.points.signalValues(), slot.points.size());
+            buffer.append(slot.points->times(), slot.points->signalValues(), slot.points->size());
             return slot.result;
         }
         case ReadAheadFiles::State::Claimed:
