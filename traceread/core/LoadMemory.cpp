@@ -66,11 +66,15 @@ void freeLarge(void *data, std::size_t bytes)
 
 void adviseSequentialFill(void *data, std::size_t bytes)
 {
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    std::uintptr_t first = 0;
-    std::size_t length = 0;
-    if (innerPages(begin, begin + bytes, first, length))
-        madvise(reinterpret_cast<void *>(first), length, MADV_HUGEPAGE);
+    if (bytes == 0)
+        return;
+    // Every page the range touches, the partly used first and last ones too:
+    // a large page is only used where its whole 2 MiB carry the hint. The
+    // hint never changes what the pages hold.
+    const std::uintptr_t page = pageSize();
+    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
+    madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 void releaseUnused(void *data, std::size_t usedBytes, std::size_t capacityBytes)
