@@ -26,7 +26,10 @@ struct Reading {
 Reading readWith(std::string_view text, RecReadResult (*parse)(std::string_view, LoadBuffer &))
 {
     Reading reading;
-    LoadBuffer buffer(1);
+    // One buffer for every input: a new one each time would make the fuzzer
+    // spend its time allocating.
+    static LoadBuffer buffer(1);
+    buffer.clear();
     reading.result = parse(text, buffer);
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         reading.bits.push_back(std::bit_cast<std::uint64_t>(buffer.times()[i]));
