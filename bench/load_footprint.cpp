@@ -4,14 +4,12 @@
 //
 // 1. Peak resident memory while loading 300 (and 3000) files of two lines,
 //    against the empty viewer (goal for 300: within 40 MB).
-// 2. Resident memory after loading one recording of 2 M points, per point,
-//    with and without the reader's kept read buffers (goal: <= 16.5 bytes
-//    per point for what the load leaves).
+// 2. Resident memory after loading one recording of 2 M points (56 MB), per
+//    point (goal: <= 16.5 bytes), and the peak while it loads.
 // Linux only: reads /proc/self/status and resets the peak through
 // /proc/self/clear_refs.
 
 #include "common/RecordingMessageSink.h"
-#include "core/RecReadBuffer.h"
 #include "ui/TfrmRawTracereader.h"
 
 #include <QApplication>
@@ -99,13 +97,14 @@ int main(int argc, char **argv)
     window.LoadRawDataFiles(writeFiles(folder, QStringLiteral("one"), 1, 1));   // the series' old memory is gone
     QApplication::processEvents();
     const double before = statusBytes("VmRSS");
+    resetPeak();
     window.LoadRawDataFiles(big);
     QApplication::processEvents();
     const double after = statusBytes("VmRSS");
-    const double kept = static_cast<double>(QFile(big.first()).size());
-    std::printf("one file of %d points: +%.1f MB resident after the load, %.1f bytes per point; "
-                "without the kept read buffer (%.1f MB): %.1f bytes per point  (goal: <= 16.5)\n",
-                points, (after - before) / 1e6, (after - before) / points, kept / 1e6, (after - before - kept) / points);
+    const double peak = statusBytes("VmHWM");
+    std::printf("one file of %d points: +%.1f MB resident after the load, %.1f bytes per point (goal: <= 16.5); "
+                "peak while loading +%.1f MB\n",
+                points, (after - before) / 1e6, (after - before) / points, (peak - before) / 1e6);
     if (!messages.messages().isEmpty())
         std::printf("unexpected messages: %s\n", qPrintable(messages.messages().first().text));
     return 0;
