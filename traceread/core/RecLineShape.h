@@ -35,6 +35,7 @@ public:
     bool learn(const char *begin, const char *end);
 
     bool learned() const { return m_length != 0; }
+    void forget() { m_length = 0; }
     std::size_t lineLength() const { return m_length; }
 
     // Reads the line at p if it has the layout; p must have kRoomNeeded

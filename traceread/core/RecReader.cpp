@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -115,6 +116,26 @@ public:
         m_line += lineFeed ? 1 : 0;
     }
 
+    // The next pair, appended to points. False at the end of the data, or on
+    // a malformed number (its pair not stored), which result then tells.
+    REC_FAST_INLINE bool readPair(PointBlock &points, RecReadResult &result)
+    {
+        double time = 0;
+        double signal = 0;
+        if (!skipSeparators())
+            return false;
+        if (!readNumber(time))
+            return fail(result);
+        if (!skipSeparators())
+            return false;   // a time without its signal adds no point
+        if (!readNumber(signal))
+            return fail(result);
+        skipRestOfLine();
+        points.append(time, signal);
+        ++result.points;
+        return true;
+    }
+
     // Reads the lines from here on that have the layout; the caller is at
     // the start of a line. Returns how many.
     REC_FAST_INLINE std::size_t readShapedLines(const RecLineShape &shape, PointBlock &points)
@@ -135,38 +156,41 @@ public:
     qint64 line() const { return m_line; }
 
 private:
+    bool fail(RecReadResult &result) const
+    {
+        result.status = RecReadResult::Status::ReadError;
+        result.errorLine = m_line;
+        return false;
+    }
+
     const char *m_p;
     const char *m_end;
     qint64 m_line = 1;
 };
 
-// When to learn the layout of a line read number by number. Learning costs
-// about what a few lines read through a layout save, so in files whose layout
-// keeps changing it must not be done on every line: a layout that reads fewer
-// than kPayingRun lines makes the next try wait, twice as long each time (up
-// to kMaxPause lines); a layout that pays its way ends the waiting.
+// When to learn the layout of a line read number by number, and when to drop
+// it. Learning costs about what a few lines read through a layout save, and
+// a line that fails the layout costs a compare, so where the layout keeps
+// changing neither may happen on every line: a layout that reads fewer than
+// kPayingRun lines in a row is dropped, and the next try to learn one waits,
+// twice as long each time (up to kMaxPause lines); a run that pays its way
+// ends the waiting.
 class LayoutLearning
 {
 public:
-    // A line read on its own could be learnt: whether to try now.
-    bool tryNow()
+    // The lines to read number by number before the next try to learn.
+    std::size_t takePause() { return std::exchange(m_pause, 0); }
+
+    // The lines the layout read in a row just now; false when it is to be dropped.
+    bool keep(std::size_t lines)
     {
-        if (m_pause == 0)
+        if (lines >= kPayingRun) {
+            m_backoff = 0;
             return true;
-        --m_pause;
-        return false;
-    }
-
-    void learnt() { m_fresh = true; }
-
-    // The lines the layout read just now.
-    void read(std::size_t lines)
-    {
-        if (!m_fresh)
-            return;
-        m_fresh = false;
-        m_backoff = lines >= kPayingRun ? 0 : std::min(2 * m_backoff + 1, kMaxPause);
+        }
+        m_backoff = std::min(2 * m_backoff + 1, kMaxPause);
         m_pause = m_backoff;
+        return false;
     }
 
 private:
@@ -174,11 +198,11 @@ private:
     static constexpr std::size_t kMaxPause = 255;
     std::size_t m_pause = 0;
     std::size_t m_backoff = 0;
-    bool m_fresh = false;
 };
 
-template <bool kShapedLines>
-RecReadResult parse(std::string_view text, LoadBuffer &buffer)
+// Reads the lines of the text that repeat the layout of the line before them
+// through that layout, every other line number by number.
+RecReadResult parseShaped(std::string_view text, LoadBuffer &buffer)
 {
     RecReadResult result;
     RecTextParser parser(text.data(), text.data() + text.size());
@@ -186,42 +210,27 @@ RecReadResult parse(std::string_view text, LoadBuffer &buffer)
     RecLineShape shape;
     LayoutLearning learning;
     for (;;) {
-        if constexpr (kShapedLines) {
-            if (shape.learned()) {
-                const std::size_t lines = parser.readShapedLines(shape, points);
-                result.points += lines;
-                learning.read(lines);
-            }
+        if (shape.learned()) {
+            const std::size_t lines = parser.readShapedLines(shape, points);
+            result.points += lines;
+            if (!learning.keep(lines))
+                shape.forget();
         }
-        const char *const pairStart = parser.position();
-        const qint64 pairLine = parser.line();
-        double time = 0;
-        double signal = 0;
-        if (!parser.skipSeparators())
+        // While learning waits there is no layout: the plain reading alone.
+        bool more = true;
+        for (std::size_t n = learning.takePause(); n != 0 && more; --n)
+            more = parser.readPair(points, result);
+        if (!more)
             break;
-        if (!parser.readNumber(time)) {
-            result.status = RecReadResult::Status::ReadError;
-            result.errorLine = parser.line();
+        const char *const lineStart = parser.position();
+        const qint64 line = parser.line();
+        if (!parser.readPair(points, result))
             break;
-        }
-        if (!parser.skipSeparators())
-            break;   // a time without its signal adds no point
-        if (!parser.readNumber(signal)) {
-            result.status = RecReadResult::Status::ReadError;
-            result.errorLine = parser.line();
-            break;
-        }
-        parser.skipRestOfLine();
-        points.append(time, signal);
-        ++result.points;
-        if constexpr (kShapedLines) {
-            // A whole line holding this pair and nothing before it: its layout
-            // may be the one the next lines repeat.
-            if (parser.line() == pairLine + 1 && parser.position()[-1] == '\n' &&
-                (pairStart == text.data() || pairStart[-1] == '\n') && learning.tryNow() &&
-                shape.learn(pairStart, parser.position()))
-                learning.learnt();
-        }
+        // A whole line that held the pair and nothing before it: its layout
+        // may be the one the next lines repeat.
+        if (parser.line() == line + 1 && parser.position()[-1] == '\n' &&
+            (lineStart == text.data() || lineStart[-1] == '\n'))
+            shape.learn(lineStart, parser.position());
     }
     points.flush();
     return result;
@@ -229,9 +238,18 @@ RecReadResult parse(std::string_view text, LoadBuffer &buffer)
 
 } // namespace
 
-RecReadResult parseRecText(std::string_view text, LoadBuffer &buffer) { return parse<true>(text, buffer); }
+RecReadResult parseRecText(std::string_view text, LoadBuffer &buffer) { return parseShaped(text, buffer); }
 
-RecReadResult parseRecTextPerNumber(std::string_view text, LoadBuffer &buffer) { return parse<false>(text, buffer); }
+RecReadResult parseRecTextPerNumber(std::string_view text, LoadBuffer &buffer)
+{
+    RecReadResult result;
+    RecTextParser parser(text.data(), text.data() + text.size());
+    PointBlock points(buffer);
+    while (parser.readPair(points, result)) {
+    }
+    points.flush();
+    return result;
+}
 
 RecReadResult readRecFile(const QString &path, LoadBuffer &buffer)
 {
