@@ -1,9 +1,14 @@
 #include "core/ColumnPath.h"
 
+#include "core/BucketColumnSpans.h"
+#include "core/RowSpan.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <span>
 
 namespace {
 
@@ -18,8 +23,8 @@ public:
           m_leftOutside(std::int64_t(mapping.firstColumn) - 2),
           m_rightOutside(std::int64_t(mapping.lastColumn) + 2),
           m_room(std::size_t(m_rightOutside - m_leftOutside + 1), std::uint32_t(kRunsPerColumn)),
-          m_crowds(m_room.size(), Crowd{std::numeric_limits<double>::infinity(),
-                                        -std::numeric_limits<double>::infinity()})
+          m_crowds(m_room.size()),
+          m_bucketLevel(BucketColumnSpans::levelFor(summary.timeBuckets(), mapping))
     {
         // A run outside is a line across the view: one per visible column.
         const auto visibleColumns = std::uint32_t(std::max(1, mapping.lastColumn - mapping.firstColumn + 1));
@@ -36,6 +41,8 @@ public:
         for (std::size_t i = 0; i < levels[top].size(); ++i)
             visit(top, i);
         flush();
+        if (m_bucketsUsed)
+            widenWithBuckets();
         addCrowdedSpans();
         return std::move(m_runs);
     }
@@ -79,6 +86,10 @@ private:
             }
         }
 
+        if (m_bucketLevel && m_summary.outOfOrder(level, index)) {
+            addOutOfOrderBlock(start, end);
+            return;
+        }
         if (level == 0) {
             addPoints(start, end);
             return;
@@ -103,7 +114,7 @@ private:
         const double *const times = m_times;
         const double *const signalValues = m_signals;
         const std::uint32_t *const room = m_room.data();
-        Crowd *const crowds = m_crowds.data();
+        RowSpan *const crowds = m_crowds.data();
         for (std::size_t i = start; i < end; ++i) {
             const double t = times[i];
             const double s = signalValues[i];
@@ -114,8 +125,7 @@ private:
             if (m_inCrowd && x >= firstColumn && x < pastLastColumn) {
                 const std::size_t slot = std::size_t(std::int64_t(x) - m_leftOutside);
                 if (room[slot] == 0) {
-                    crowds[slot].low = std::min(crowds[slot].low, y);
-                    crowds[slot].high = std::max(crowds[slot].high, y);
+                    crowds[slot].include(y, y);
                     m_crowdExit = i;
                     continue;
                 }
@@ -167,17 +177,80 @@ private:
 
     void addToCrowd(std::size_t slot, std::size_t first, std::size_t last, double yLow, double yHigh)
     {
-        if (!m_inCrowd) {
-            flush();
-            // The true line into the crowded stretch, to its first point.
-            addSinglePoint(first, true);
-            m_inCrowd = true;
-            m_crowdEntry = first;
-        }
+        enterCrowd(first);
         m_crowdExit = last;
-        Crowd &crowd = m_crowds[slot];
-        crowd.low = std::min(crowd.low, yLow);
-        crowd.high = std::max(crowd.high, yHigh);
+        m_crowds[slot].include(yLow, yHigh);
+    }
+
+    void enterCrowd(std::size_t first)
+    {
+        if (m_inCrowd)
+            return;
+        flush();
+        // The true line into the crowded stretch, to its first point.
+        addSinglePoint(first, true);
+        m_inCrowd = true;
+        m_crowdEntry = first;
+    }
+
+    // The block's points in time order at its start and at its end keep
+    // their lines; those between make a crowded stretch whose columns take
+    // their spans from the time buckets, without a visit to each point.
+    void addOutOfOrderBlock(std::size_t start, std::size_t end)
+    {
+        const std::size_t firstBack = firstStepBack(start, end);
+        std::size_t lastBack = firstBack;
+        std::size_t beforeLastBack = firstBack;
+        lastStepBack(start, end, lastBack, beforeLastBack);
+        if (lastBack <= firstBack) {
+            addPoints(start, end);   // not out of order after all
+            return;
+        }
+        addPoints(start, firstBack);
+        enterCrowd(firstBack);
+        m_crowdExit = beforeLastBack;
+        m_bucketsUsed = true;
+        addPoints(lastBack, end);
+    }
+
+    // The first finite point earlier than the finite point before it; the
+    // block has one (its leaves step back more than once).
+    std::size_t firstStepBack(std::size_t start, std::size_t end) const
+    {
+        double previous = -std::numeric_limits<double>::infinity();
+        for (std::size_t i = start; i < end; ++i) {
+            if (!std::isfinite(m_times[i]) || !std::isfinite(m_signals[i]))
+                continue;
+            if (m_times[i] < previous)
+                return i;
+            previous = m_times[i];
+        }
+        return end;
+    }
+
+    // The last such point, and the finite point before it.
+    void lastStepBack(std::size_t start, std::size_t end, std::size_t &back, std::size_t &before) const
+    {
+        std::size_t later = end;
+        for (std::size_t i = end; i-- > start;) {
+            if (!std::isfinite(m_times[i]) || !std::isfinite(m_signals[i]))
+                continue;
+            if (later != end && m_times[later] < m_times[i]) {
+                back = later;
+                before = i;
+                return;
+            }
+            later = i;
+        }
+    }
+
+    // The visible columns' spans take in the points the buckets hold.
+    void widenWithBuckets()
+    {
+        const auto firstVisible = std::size_t(std::int64_t(m_map.firstColumn) - m_leftOutside);
+        const auto visibleCount = std::size_t(m_map.lastColumn - m_map.firstColumn + 1);
+        BucketColumnSpans(m_summary.timeBuckets(), m_map, *m_bucketLevel)
+            .widen(std::span<RowSpan>(m_crowds).subspan(firstVisible, visibleCount));
     }
 
     // The next run's line comes from the crowded stretch's last point.
@@ -198,8 +271,8 @@ private:
     {
         // The outside columns' spans are never seen.
         for (std::size_t slot = 1; slot + 1 < m_crowds.size(); ++slot) {
-            const Crowd &crowd = m_crowds[slot];
-            if (crowd.low > crowd.high)
+            const RowSpan &crowd = m_crowds[slot];
+            if (crowd.empty())
                 continue;
             const double x = double(m_leftOutside + std::int64_t(slot)) + 0.5;
             m_runs.push_back({{x, crowd.low}, {x, crowd.low}, x, crowd.low, crowd.high, false});
@@ -229,13 +302,10 @@ private:
 
     // Per column, from m_leftOutside on: the runs it may still start, and the
     // rows of the points it took once crowded.
-    struct Crowd
-    {
-        double low;
-        double high;
-    };
     std::vector<std::uint32_t> m_room;
-    std::vector<Crowd> m_crowds;
+    std::vector<RowSpan> m_crowds;
+    std::optional<std::size_t> m_bucketLevel;   // time buckets used for blocks out of order
+    bool m_bucketsUsed = false;
     bool m_inCrowd = false;
     std::size_t m_crowdEntry = 0;
     std::size_t m_crowdExit = 0;

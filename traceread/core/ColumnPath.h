@@ -45,6 +45,15 @@ struct PixelMapping
 // crowded points and the line out of it stay the true ones; the lines
 // between its points are left to the spans. Every column still shows the
 // span of all its points.
+//
+// That still visits every point. Where the summary keeps time buckets for
+// its blocks out of order and they are narrow enough here
+// (BucketColumnSpans::levelFor), such a block is not visited point by point:
+// its points between its first and its last step back in time make a
+// crowded stretch, and each visible column's span takes in the buckets that
+// touch it. A column's span then holds all of its own points and perhaps
+// some up to BucketColumnSpans::kReach of a column beyond its edges. At
+// deeper zooms the points are visited as above.
 struct ColumnRun
 {
     QPointF first;

@@ -21,6 +21,17 @@ void include(PointSummary::Block &into, const PointSummary::Block &block)
     into.signalMaximum = std::max(into.signalMaximum, block.signalMaximum);
 }
 
+// Per group of fanout flags: whether all of them are set.
+std::vector<bool> allOfEach(const std::vector<bool> &flags, std::size_t fanout)
+{
+    std::vector<bool> groups((flags.size() + fanout - 1) / fanout, true);
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (!flags[i])
+            groups[i / fanout] = false;
+    }
+    return groups;
+}
+
 } // namespace
 
 PointSummary::PointSummary(const RawSeries &series) : m_pointCount(series.size())
@@ -32,13 +43,20 @@ PointSummary::PointSummary(const RawSeries &series) : m_pointCount(series.size()
     bool anyFinite = false;
 
     std::vector<Block> leaves;
-    leaves.reserve((m_pointCount + kLeafSize - 1) / kLeafSize);
+    const std::size_t leafCount = (m_pointCount + kLeafSize - 1) / kLeafSize;
+    leaves.reserve(leafCount);
+    std::vector<bool> outOfOrderLeaves(leafCount);
+    std::size_t outOfOrderPoints = 0;
+    double outOfOrderFrom = kInfinity;
+    double outOfOrderTo = -kInfinity;
     const double *times = series.times.data();
     const double *signalValues = series.signalValues.data();
     for (std::size_t start = 0; start < m_pointCount; start += kLeafSize) {
         const std::size_t end = std::min(start + kLeafSize, m_pointCount);
         Block block = emptyBlock();
         bool allFinite = true;
+        double previousTime = -kInfinity;
+        std::size_t stepsBack = 0;
         for (std::size_t i = start; i < end; ++i) {
             const double t = times[i];
             const double s = signalValues[i];
@@ -46,6 +64,8 @@ PointSummary::PointSummary(const RawSeries &series) : m_pointCount(series.size()
                 allFinite = false;
                 continue;
             }
+            stepsBack += t < previousTime;
+            previousTime = t;
             block.timeMinimum = std::min(block.timeMinimum, t);
             block.timeMaximum = std::max(block.timeMaximum, t);
             block.signalMinimum = std::min(block.signalMinimum, s);
@@ -58,12 +78,22 @@ PointSummary::PointSummary(const RawSeries &series) : m_pointCount(series.size()
             extents.signalMinimum = std::min(extents.signalMinimum, block.signalMinimum);
             extents.signalMaximum = std::max(extents.signalMaximum, block.signalMaximum);
         }
+        // One step back is where one file follows a later one; more are
+        // points out of order within a file.
+        if (stepsBack > 1) {
+            outOfOrderLeaves[start / kLeafSize] = true;
+            outOfOrderPoints += end - start;
+            outOfOrderFrom = std::min(outOfOrderFrom, block.timeMinimum);
+            outOfOrderTo = std::max(outOfOrderTo, block.timeMaximum);
+        }
         if (!allFinite)
             block = {-kInfinity, kInfinity, -kInfinity, kInfinity};
         leaves.push_back(block);
     }
     if (anyFinite)
         m_extents = extents;
+    if (outOfOrderPoints >= kMinimumOutOfOrderPoints)
+        gatherOutOfOrderLeaves(series, std::move(outOfOrderLeaves), outOfOrderFrom, outOfOrderTo);
 
     m_levels.push_back(std::move(leaves));
     while (m_levels.back().size() > kFanout) {
@@ -78,7 +108,25 @@ PointSummary::PointSummary(const RawSeries &series) : m_pointCount(series.size()
             above.push_back(block);
         }
         m_levels.push_back(std::move(above));
+        if (!m_outOfOrder.empty())
+            m_outOfOrder.push_back(allOfEach(m_outOfOrder.back(), kFanout));
     }
+}
+
+void PointSummary::gatherOutOfOrderLeaves(const RawSeries &series, std::vector<bool> leaves, double timeMinimum,
+                                          double timeMaximum)
+{
+    m_timeBuckets = TimeBuckets(timeMinimum, timeMaximum,
+                                std::max<std::size_t>(1, m_pointCount / kPointsPerTimeBucket));
+    for (std::size_t leaf = 0; leaf < leaves.size(); ++leaf) {
+        if (!leaves[leaf])
+            continue;
+        const std::size_t start = leaf * kLeafSize;
+        const std::size_t count = std::min(kLeafSize, m_pointCount - start);
+        m_timeBuckets.add(series.times.data() + start, series.signalValues.data() + start, count);
+    }
+    m_timeBuckets.finish();
+    m_outOfOrder.push_back(std::move(leaves));
 }
 
 std::size_t PointSummary::blockSize(std::size_t level) const
@@ -94,5 +142,7 @@ std::size_t PointSummary::memoryBytes() const
     std::size_t bytes = 0;
     for (const auto &level : m_levels)
         bytes += level.capacity() * sizeof(Block);
-    return bytes;
+    for (const auto &level : m_outOfOrder)
+        bytes += level.capacity() / 8;
+    return bytes + m_timeBuckets.memoryBytes();
 }

@@ -2,6 +2,7 @@
 
 #include "core/ChartViewModel.h"
 #include "core/RawSeries.h"
+#include "core/TimeBuckets.h"
 
 #include <cstddef>
 #include <optional>
@@ -14,11 +15,22 @@
 //
 // A block holding a non-finite value gets infinite bounds, so whoever walks
 // the summary descends into it and deals with the single points.
+//
+// Points out of time order make blocks that span the whole time range, and a
+// walk then visits every point. So a series with at least
+// kMinimumOutOfOrderPoints points in leaves out of order (leaves whose times
+// go back more than once) also gets those leaves' points gathered by time in
+// timeBuckets(), one finest bucket per kPointsPerTimeBucket points of the
+// series (about 0.14 bytes per point), and the blocks made of such leaves
+// only are marked outOfOrder(). Fewer such points cost a walk less than the
+// buckets would cost memory.
 class PointSummary
 {
 public:
     static constexpr std::size_t kLeafSize = 128;
     static constexpr std::size_t kFanout = 16;
+    static constexpr std::size_t kMinimumOutOfOrderPoints = std::size_t(1) << 18;
+    static constexpr std::size_t kPointsPerTimeBucket = 128;
 
     struct Block
     {
@@ -38,10 +50,22 @@ public:
     std::size_t blockSize(std::size_t level) const;
     // The finite extents; nullopt when no point is finite.
     const std::optional<DataExtents> &extents() const { return m_extents; }
+    // Whether every leaf of the block is out of order; then timeBuckets()
+    // holds all its finite points. Always false while timeBuckets() is empty.
+    bool outOfOrder(std::size_t level, std::size_t index) const
+    {
+        return level < m_outOfOrder.size() && m_outOfOrder[level][index];
+    }
+    const TimeBuckets &timeBuckets() const { return m_timeBuckets; }
     std::size_t memoryBytes() const;
 
 private:
+    void gatherOutOfOrderLeaves(const RawSeries &series, std::vector<bool> leaves, double timeMinimum,
+                                double timeMaximum);
+
     std::size_t m_pointCount = 0;
     std::vector<std::vector<Block>> m_levels;
     std::optional<DataExtents> m_extents;
+    std::vector<std::vector<bool>> m_outOfOrder;   // per level, like m_levels; empty without buckets
+    TimeBuckets m_timeBuckets;
 };

@@ -58,15 +58,21 @@ struct ColumnSpan
     }
 };
 
-// Every visible column's span of pixel rows, by brute force over the points.
-std::map<int, ColumnSpan> dataSpans(const RawSeries &series, const PixelMapping &m)
+// Every visible column's span of pixel rows, by brute force over the finite
+// points whose x lies within reach of the column: in [c - reach, c + 1 + reach).
+std::map<int, ColumnSpan> dataSpans(const RawSeries &series, const PixelMapping &m, double reach = 0.0)
 {
     std::map<int, ColumnSpan> spans;
     for (std::size_t i = 0; i < series.size(); ++i) {
         const double x = (series.times[i] - m.xOrigin) * m.xScale + m.xOffset;
-        if (x < m.firstColumn || x >= m.lastColumn + 1)
+        const double y = (series.signalValues[i] - m.yOrigin) * m.yScale + m.yOffset;
+        if (!std::isfinite(x) || !std::isfinite(y))
             continue;
-        spans[int(std::floor(x))].include((series.signalValues[i] - m.yOrigin) * m.yScale + m.yOffset);
+        // The candidate columns (reach < 1); taking one twice changes nothing.
+        for (const double c : {std::floor(x - reach), std::floor(x), std::floor(x + reach)}) {
+            if (c >= m.firstColumn && c <= m.lastColumn && x >= c - reach && x < c + 1 + reach)
+                spans[int(c)].include(y);
+        }
     }
     return spans;
 }
@@ -82,9 +88,8 @@ std::map<int, ColumnSpan> pathSpans(const std::vector<QPointF> &path, const Pixe
     return spans;
 }
 
-void expectSameSpans(const RawSeries &series, const PixelMapping &view)
+void expectSameSpans(const RawSeries &series, const PointSummary &summary, const PixelMapping &view)
 {
-    const PointSummary summary(series);
     const std::vector<QPointF> path = buildColumnPath(series, summary, view);
     const auto expected = dataSpans(series, view);
     const auto actual = pathSpans(path, view);
@@ -95,6 +100,27 @@ void expectSameSpans(const RawSeries &series, const PixelMapping &view)
         EXPECT_EQ(actual.at(column).high, span.high) << column;
     }
 }
+
+void expectSameSpans(const RawSeries &series, const PixelMapping &view)
+{
+    expectSameSpans(series, PointSummary(series), view);
+}
+
+// n points anywhere in [0, 1) x [0, 1), in no order at all.
+RawSeries randomPoints(int n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(0.0, 1.0);
+    RawSeries series;
+    for (int i = 0; i < n; ++i) {
+        series.times.push_back(value(random));
+        series.signalValues.push_back(value(random));
+    }
+    return series;
+}
+
+// Enough points out of time order for the summary to gather them by time.
+constexpr int kManyPoints = 300000;
 
 TEST(PointSummary, BlocksHoldTheirPointsExtentsInLevels)
 {
@@ -132,6 +158,26 @@ TEST(PointSummary, NonFinitePointsStayOutOfTheExtents)
     EXPECT_FALSE(PointSummary(RawSeries{}).extents());
 }
 
+TEST(PointSummary, GathersPointsByTimeOnlyWhenManyAreOutOfOrderWithinFiles)
+{
+    std::mt19937 random(5);
+    struct Case
+    {
+        const char *name;
+        RawSeries series;
+        bool gathered;
+    };
+    const Case cases[] = {
+        {"files in any order", filesInOrder({3, 9, 0, 14, 7, 1, 12, 5, 10, 2, 13, 6, 11, 4, 8}, 20000, random), false},
+        {"few points in random order", randomPoints(5000, 1), false},
+        {"many points in random order", randomPoints(kManyPoints, 1), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(!PointSummary(c.series).timeBuckets().empty(), c.gathered);
+    }
+}
+
 TEST(ColumnPath, EveryColumnShowsItsDataSpanForAnyFileOrder)
 {
     std::mt19937 random(7);
@@ -149,19 +195,6 @@ TEST(ColumnPath, EveryColumnShowsItsDataSpanForAnyFileOrder)
         expectSameSpans(series, viewOf(1.3, 1.31, -2.0, 2.0));       // deep into one file
         expectSameSpans(series, viewOf(2.9, 3.1, -2.0, 2.0));        // across a file boundary
     }
-}
-
-// n points anywhere in [0, 1) x [0, 1), in no order at all.
-RawSeries randomPoints(int n, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> value(0.0, 1.0);
-    RawSeries series;
-    for (int i = 0; i < n; ++i) {
-        series.times.push_back(value(random));
-        series.signalValues.push_back(value(random));
-    }
-    return series;
 }
 
 TEST(ColumnPath, FewPointsInRandomOrderShowEveryColumnsSpan)
@@ -182,53 +215,126 @@ TEST(ColumnPath, RandomOrderCostFollowsThePixelsAndEveryColumnKeepsItsSpan)
     }
 }
 
+TEST(ColumnPath, ManyPointsInRandomOrderShowTheirColumnsSpansWithinAQuarterPixel)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    constexpr double t0 = 45000.0;
+    constexpr double days = 0.01;
+    // Points in random order over `span` days from t0, a few of them not
+    // finite; in the view of the first `days`, a spike and a dip 0.3 column
+    // from the edge of their columns 77 and 120, beyond the reach of their
+    // neighbours.
+    const auto series = [&](double span) {
+        RawSeries s = randomPoints(kManyPoints, 13);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            s.times[i] = t0 + s.times[i] * span;
+            s.signalValues[i] = 0.25 + 0.5 * s.signalValues[i];
+        }
+        s.times[1000] = nan;
+        s.signalValues[2000] = inf;
+        s.times[3000] = -inf;
+        s.times[4000] = t0 + 77.7 / kWidth * days;
+        s.signalValues[4000] = 0.95;
+        s.times[5000] = t0 + 120.3 / kWidth * days;
+        s.signalValues[5000] = 0.05;
+        return s;
+    };
+    const RawSeries minutes = series(days);
+    const RawSeries instant = series(1e-9);   // closer than day numbers tell apart in buckets
+    const PointSummary minutesSummary(minutes);
+    const PointSummary instantSummary(instant);
+    ASSERT_FALSE(minutesSummary.timeBuckets().empty());
+    struct Case
+    {
+        const char *name;
+        const RawSeries &series;
+        const PointSummary &summary;
+        PixelMapping view;
+    };
+    const Case cases[] = {
+        {"everything", minutes, minutesSummary, viewOf(t0, t0 + days, 0.0, 1.0)},
+        {"zoomed out", minutes, minutesSummary, viewOf(t0 - 5 * days, t0 + 6 * days, -1.0, 2.0)},
+        {"part, signals beyond the view", minutes, minutesSummary,
+         viewOf(t0 + 0.3 * days, t0 + 0.7 * days, 0.3, 0.7)},
+        {"deep", minutes, minutesSummary, viewOf(t0 + 0.5 * days, t0 + 0.51 * days, 0.0, 1.0)},
+        {"within a microsecond", instant, instantSummary, viewOf(t0, t0 + 1e-9, 0.0, 1.0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawn = pathSpans(buildColumnPath(c.series, c.summary, c.view), c.view);
+        // Each column shows at least all of its own points...
+        for (const auto &[column, own] : dataSpans(c.series, c.view)) {
+            ASSERT_TRUE(drawn.count(column)) << column;
+            EXPECT_LE(drawn.at(column).low, own.low) << column;
+            EXPECT_GE(drawn.at(column).high, own.high) << column;
+        }
+        // ...and nothing beyond the points within a quarter column of it.
+        const auto reachable = dataSpans(c.series, c.view, 0.25);
+        for (const auto &[column, span] : drawn) {
+            ASSERT_TRUE(reachable.count(column)) << column;
+            EXPECT_GE(span.low, reachable.at(column).low) << column;
+            EXPECT_LE(span.high, reachable.at(column).high) << column;
+        }
+    }
+    // The lines between points out of order are left to the spans: a
+    // handful, not a few for every column.
+    const std::vector<ColumnRun> runs = buildColumnRuns(minutes, minutesSummary, cases[0].view);
+    EXPECT_LT(std::count_if(runs.begin(), runs.end(), [](const ColumnRun &r) { return r.joined; }), kWidth / 4);
+}
+
 TEST(ColumnPath, LinesIntoAndOutOfACrowdedStretchAreTheTrueOnes)
 {
-    // A sorted stretch, 5000 points in random order within the middle fifth,
-    // then a sorted stretch again.
-    std::mt19937 random(9);
-    std::uniform_real_distribution<double> value(0.0, 1.0);
-    RawSeries series;
-    for (int i = 0; i < 400; ++i) {
-        series.times.push_back(i / 1000.0);
-        series.signalValues.push_back(0.25);
+    // A sorted stretch, points in random order within the middle fifth, then
+    // a sorted stretch again; few points in random order are visited, many
+    // are gathered by time.
+    for (const int count : {5000, kManyPoints}) {
+        SCOPED_TRACE(count);
+        std::mt19937 random(9);
+        std::uniform_real_distribution<double> value(0.0, 1.0);
+        RawSeries series;
+        for (int i = 0; i < 400; ++i) {
+            series.times.push_back(i / 1000.0);
+            series.signalValues.push_back(0.25);
+        }
+        for (int i = 0; i < count; ++i) {
+            series.times.push_back(0.4 + 0.2 * value(random));
+            series.signalValues.push_back(value(random));
+        }
+        for (int i = 600; i < 1000; ++i) {
+            series.times.push_back(i / 1000.0);
+            series.signalValues.push_back(0.75);
+        }
+        const PixelMapping view = viewOf(0.0, 1.0, 0.0, 1.0);
+        const std::vector<ColumnRun> runs = buildColumnRuns(series, PointSummary(series), view);
+        const auto pixel = [&](std::size_t i) {
+            return QPointF((series.times[i] - view.xOrigin) * view.xScale + view.xOffset,
+                           (series.signalValues[i] - view.yOrigin) * view.yScale + view.yOffset);
+        };
+        const auto runStartingAt = [&](std::size_t i) {
+            return std::find_if(runs.begin(), runs.end(), [&](const ColumnRun &r) { return r.first == pixel(i); });
+        };
+        // Into the crowd: from the last sorted point to the first random one.
+        const auto into = runStartingAt(400);
+        ASSERT_NE(into, runs.end());
+        ASSERT_NE(into, runs.begin());
+        EXPECT_TRUE(into->joined);
+        EXPECT_EQ(std::prev(into)->last, pixel(399));
+        // Out of it: from the last random point to the first sorted one.
+        const std::size_t firstAfter = 400 + std::size_t(count);
+        const auto out = runStartingAt(firstAfter);
+        ASSERT_NE(out, runs.end());
+        ASSERT_NE(out, runs.begin());
+        EXPECT_TRUE(out->joined);
+        EXPECT_EQ(std::prev(out)->last, pixel(firstAfter - 1));
+        // Both sorted stretches are drawn in full: a run in each of their columns.
+        for (int column : {10, 70, 130, 190}) {
+            EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const ColumnRun &r) {
+                return r.joined && int(std::floor(r.first.x())) == column;
+            })) << column;
+        }
+        EXPECT_LE(runs.size(), std::size_t(16 * (kWidth + 4)));
     }
-    for (int i = 0; i < 5000; ++i) {
-        series.times.push_back(0.4 + 0.2 * value(random));
-        series.signalValues.push_back(value(random));
-    }
-    for (int i = 600; i < 1000; ++i) {
-        series.times.push_back(i / 1000.0);
-        series.signalValues.push_back(0.75);
-    }
-    const PixelMapping view = viewOf(0.0, 1.0, 0.0, 1.0);
-    const std::vector<ColumnRun> runs = buildColumnRuns(series, PointSummary(series), view);
-    const auto pixel = [&](std::size_t i) {
-        return QPointF((series.times[i] - view.xOrigin) * view.xScale + view.xOffset,
-                       (series.signalValues[i] - view.yOrigin) * view.yScale + view.yOffset);
-    };
-    const auto runStartingAt = [&](std::size_t i) {
-        return std::find_if(runs.begin(), runs.end(), [&](const ColumnRun &r) { return r.first == pixel(i); });
-    };
-    // Into the crowd: from the last sorted point to the first random one.
-    const auto into = runStartingAt(400);
-    ASSERT_NE(into, runs.end());
-    ASSERT_NE(into, runs.begin());
-    EXPECT_TRUE(into->joined);
-    EXPECT_EQ(std::prev(into)->last, pixel(399));
-    // Out of it: from the last random point to the first sorted one.
-    const auto out = runStartingAt(5400);
-    ASSERT_NE(out, runs.end());
-    ASSERT_NE(out, runs.begin());
-    EXPECT_TRUE(out->joined);
-    EXPECT_EQ(std::prev(out)->last, pixel(5399));
-    // Both sorted stretches are drawn in full: a run in each of their columns.
-    for (int column : {10, 70, 130, 190}) {
-        EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const ColumnRun &r) {
-            return r.joined && int(std::floor(r.first.x())) == column;
-        })) << column;
-    }
-    EXPECT_LE(runs.size(), std::size_t(16 * (kWidth + 4)));
 }
 
 TEST(ColumnPath, OneSpikeInADenseColumnIsKept)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <random>
 
 // While armed, every allocation through operator new of 8 KB or more fails:
 // the drawing's buffers for a whole plot are that large, Qt's own containers
@@ -398,6 +399,28 @@ TEST_F(RawDataChartTest, OneSpikeInsideADenseColumnIsDrawn)
     for (int y = spikeRow; y <= baselineRow; ++y)
         EXPECT_EQ(image.pixel(spikeColumn, y), kLime) << y;
     EXPECT_NE(image.pixel(spikeColumn, spikeRow - 1), kLime);
+}
+
+TEST_F(RawDataChartTest, ALonePointAmongManyInRandomOrderIsDrawn)
+{
+    // Half a million points in random order over the first 0.4 day, and
+    // among them one alone in its column at 0.6 day: no line leads to it.
+    // The last point, at 0.8 day, keeps it off the edge; the line to that
+    // one passes above it.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> value(0.0, 1.0);
+    RawSeries series;
+    for (int i = 0; i < 500000; ++i) {
+        series.times.push_back(45000.0 + 0.4 * value(random));
+        series.signalValues.push_back(value(random));
+    }
+    series.times[250000] = 45000.6;
+    series.signalValues[250000] = 0.2;
+    series.times.push_back(45000.8);
+    series.signalValues.push_back(1.0);
+    load(std::move(series));
+    const QImage image = chart.toPixmap().toImage();
+    EXPECT_EQ(image.pixel(int(chart.xAxis->coordToPixel(45000.6)), int(chart.yAxis->coordToPixel(0.2))), kLime);
 }
 
 TEST_F(RawDataChartTest, EveryCommandLeavesTheAxesShowingTheModel)

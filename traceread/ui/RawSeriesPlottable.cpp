@@ -55,9 +55,12 @@ QVector<QLineF> visibleLines(const std::vector<ColumnRun> &runs, const QRectF &r
     lines.reserve(qsizetype(std::min<std::size_t>(2 * runs.size(), 1 << 20)));
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const ColumnRun &run = runs[i];
-        if (run.high > run.low && run.x >= rect.left() && run.x <= rect.right()) {
+        // A span shorter than 1/64 pixel draws nothing at all: one that no
+        // line reaches is drawn long enough to show its pixel.
+        const double runHigh = run.joined ? run.high : std::max(run.high, run.low + 0.0625);
+        if (runHigh > run.low && run.x >= rect.left() && run.x <= rect.right()) {
             const double low = std::max(run.low, rect.top());
-            const double high = std::min(run.high, rect.bottom());
+            const double high = std::min(runHigh, rect.bottom());
             if (low <= high)
                 lines.append(QLineF(run.x, low, run.x, high));
         }
