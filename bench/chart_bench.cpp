@@ -1,8 +1,9 @@
 // Chart drawing and memory. Frame times of the raw data chart at 1 M and
 // 10 M points (files sorted and shuffled), and at 2 M points sorted and in
 // random order, beside a plain QCPGraph with its
-// default adaptive sampling on the same sorted data, and the resident memory
-// a loaded series costs per point. The ratios are printed at the end of the
+// default adaptive sampling on the same sorted data; the resident memory
+// a loaded series costs per point, sorted and in random order; the time the
+// summary takes to build once per load. The ratios are printed at the end of the
 // run from CPU time (drawing is single-threaded; wall time on a shared
 // machine mostly measures the neighbours), so they hold on a noisy machine.
 #include "ResidentMemory.h"
@@ -55,6 +56,17 @@ void generate(std::size_t points, bool shuffleFiles, Sink &&sink)
     }
 }
 
+// The same points, every one at a random place.
+void shuffleEveryPoint(RawSeries &series)
+{
+    std::mt19937 random(7);
+    for (std::size_t i = series.size() - 1; i > 0; --i) {
+        const std::size_t j = std::uniform_int_distribution<std::size_t>(0, i)(random);
+        std::swap(series.times[i], series.times[j]);
+        std::swap(series.signalValues[i], series.signalValues[j]);
+    }
+}
+
 RawSeries makeSeries(std::size_t points, Order order)
 {
     RawSeries series;
@@ -64,15 +76,8 @@ RawSeries makeSeries(std::size_t points, Order order)
         series.times.push_back(t);
         series.signalValues.push_back(s);
     });
-    if (order == Order::RandomPoints) {
-        // The same points, every one at a random place.
-        std::mt19937 random(7);
-        for (std::size_t i = series.size() - 1; i > 0; --i) {
-            const std::size_t j = std::uniform_int_distribution<std::size_t>(0, i)(random);
-            std::swap(series.times[i], series.times[j]);
-            std::swap(series.signalValues[i], series.signalValues[j]);
-        }
-    }
+    if (order == Order::RandomPoints)
+        shuffleEveryPoint(series);
     return series;
 }
 
@@ -89,7 +94,10 @@ void BM_ResidentBytesPerLoadedPoint(benchmark::State &state)
         // What a load does: one buffer for the files, filled, handed over.
         LoadBuffer buffer(points / kPointsPerFile);
         generate(points, false, [&](double t, double s) { buffer.append(t, s); });
-        chart.setSeries(buffer.take());
+        RawSeries series = buffer.take();
+        if (Order(state.range(1)) == Order::RandomPoints)
+            shuffleEveryPoint(series);   // in place: no memory of its own
+        chart.setSeries(std::move(series));
         chart.undoZoom();
         chart.replot(QCustomPlot::rpImmediateRefresh);
         perPoint = double(residentBytes() - before) / double(points);
@@ -110,6 +118,14 @@ void BM_RawDataChartFrame(benchmark::State &state)
     for (auto _ : state)
         chart.replot(QCustomPlot::rpImmediateRefresh);
     state.counters["points"] = double(chart.series().size());
+}
+
+// What a load adds to reading the points: the summary, built once.
+void BM_PointSummary(benchmark::State &state)
+{
+    const RawSeries series = makeSeries(std::size_t(state.range(0)), Order(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PointSummary(series).memoryBytes());
 }
 
 // The reduction alone, without painting: the part that depends on the points.
@@ -152,7 +168,16 @@ void BM_QCPGraphFrame(benchmark::State &state)
     state.counters["points"] = double(graph->dataCount());
 }
 
-BENCHMARK(BM_ResidentBytesPerLoadedPoint)->Arg(10'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResidentBytesPerLoadedPoint)
+    ->ArgNames({"points", "order"})
+    ->Args({10'000'000, 0})
+    ->Args({10'000'000, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointSummary)
+    ->ArgNames({"points", "order"})
+    ->ArgsProduct({{2'000'000}, {0, 2}})
+    ->Unit(benchmark::kMillisecond);
 // order: 0 sorted, 1 files shuffled, 2 every point at a random place.
 BENCHMARK(BM_RawDataChartFrame)
     ->ArgNames({"points", "order"})
@@ -217,6 +242,12 @@ int main(int argc, char **argv)
     std::printf("  chart 10 M / 1 M, shuffled:     %.3f\n", chart("10000000", shuffled) / chart("1000000", shuffled));
     std::printf("  chart 2 M, random order / sorted: %.3f\n",
                 chart("2000000", Order::RandomPoints) / chart("2000000", sorted));
+    const auto summary = [&](Order order) {
+        return reporter.time("BM_PointSummary/points:2000000/order:" + std::to_string(int(order)));
+    };
+    std::printf("Summary built once per load, 2 M points (beside read_bench's load of 2 M points):\n"
+                "  sorted %.2f ms, random order %.2f ms\n",
+                summary(sorted), summary(Order::RandomPoints));
     benchmark::Shutdown();
     return 0;
 }
