@@ -1,14 +1,15 @@
 #include "core/RecLineShape.h"
 
+#include "core/RecText.h"
+
 #include <algorithm>
 
 namespace {
 
-constexpr char kEndOfData = 26;   // Ctrl-Z
+using rec_text::isSeparator;
+using rec_text::kEndOfData;
 constexpr std::size_t kMaxDigits = 19;    // below 10^19: one exact 64-bit whole number
 constexpr std::size_t kMaxExponentDigits = 8;
-
-bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::uint64_t powerOfTen(int n)
 {

@@ -4,6 +4,7 @@
 #include "core/RecLineShape.h"
 #include "core/RecNumberParser.h"
 #include "core/RecReadBuffer.h"
+#include "core/RecText.h"
 
 #include "common/core/RegularFile.h"
 
@@ -13,10 +14,9 @@
 
 namespace {
 
-constexpr char kEndOfData = 26;      // Ctrl-Z
+using rec_text::isSeparator;
+using rec_text::kEndOfData;
 constexpr std::size_t kMaxNumberLength = 64;
-
-bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // Points gathered a few hundred at a time and appended to the load buffer in
 // blocks: no per-point bookkeeping of the arrays.
