@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
-
 [[noreturn]] void fail(const QString &path, const QString &cause)
 {
     throw common::AppError(QStringLiteral("The chart could not be saved to %1: %2").arg(path, cause));

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
-
 double chartAspectOf(const RawDataChart &chart)
 {
     return chart.width() > 0 && chart.height() > 0 ? double(chart.width()) / chart.height() : 4.0 / 3.0;

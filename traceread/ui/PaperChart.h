@@ -19,6 +19,9 @@ class RawDataChart;
 // as the screen does: images and pixmaps do, printers made with
 // QPrinter::ScreenResolution do, and PDF and SVG writers set to
 // paperPixelsPerInch() do. The screen look comes back afterwards.
+// Page sizes and printer geometry are in points, 72 to the inch.
+inline constexpr double kPointsPerInch = 72.0;
+
 // The screen's logical pixels per inch, at which the chart lays out its text.
 int paperPixelsPerInch();
 

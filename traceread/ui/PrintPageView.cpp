@@ -13,7 +13,6 @@
 namespace {
 
 constexpr double kPadding = 16.0;
-constexpr double kPointsPerInch = 72.0;
 
 } // namespace
 
