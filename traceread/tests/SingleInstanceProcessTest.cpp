@@ -104,11 +104,14 @@ TEST_F(SingleInstanceProcess, AStartAfterACrashTakesOver)
     ASSERT_TRUE(QFileInfo::exists(runtime.filePath(QStringLiteral("TracereadMutex.lock"))));
 
     QProcess &next = start();
-    QTest::qWait(500);
+    // Taking over rewrites the lock with the new process's id; a slow start
+    // (a loaded machine, a sanitizer build) may take a while to get there.
+    const auto lockOwner = [this] {
+        QFile lock(runtime.filePath(QStringLiteral("TracereadMutex.lock")));
+        return lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed().toLongLong() : 0;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lockOwner() == next.processId(); }, 10000));
     ASSERT_EQ(next.state(), QProcess::Running);
-    QFile lock(runtime.filePath(QStringLiteral("TracereadMutex.lock")));
-    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
-    EXPECT_EQ(lock.readLine().trimmed().toLongLong(), next.processId());
 
     // It is now the running instance: a further start defers to it.
     expectLaterStartEndsAtOnce();
