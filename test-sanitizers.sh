@@ -16,8 +16,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Clang, which the fuzz targets need. -O0 compiles in half the time of -O1
 # and hides no fault from the sanitizers; -g1 gives the reports their lines.
-# The benchmarks are left out: they measure, and test nothing.
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Sanitize \
+# The benchmarks are left out: they measure, and test nothing. A unity build
+# as in ./test.sh.
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_UNITY_BUILD=ON \
   -DCMAKE_CXX_FLAGS_SANITIZE="-O0 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all" \
   -DCMAKE_EXE_LINKER_FLAGS_SANITIZE="-fsanitize=address,undefined" \
   -DBUILD_BENCHMARKS=OFF -DBUILD_FUZZERS=ON
