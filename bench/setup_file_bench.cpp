@@ -7,7 +7,8 @@
 //   setup_file_bench
 //
 // Files: 10^6 sections of one key each (16 MB), and one line of 50 MB.
-// Goal: every case peaks within 5 times the file's size.
+// Goal: every case peaks below 10 times the file's size (peak_per_file_byte);
+// the configuration list alone holds one string per section.
 
 #include "ResidentMemory.h"
 #include "core/SetupFileLoader.h"
