@@ -15,7 +15,7 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/leak-suppressions.txt:print_suppr
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Clang, which the fuzz targets need. -O0 compiles in half the time of -O1
-# and hides no fault from the sanitizers; -g1 gives the reports their lines.
+# and optimises no checked access away; -g1 gives the reports their lines.
 # The benchmarks are left out: they measure, and test nothing. A unity build
 # as in ./test.sh.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_UNITY_BUILD=ON \
