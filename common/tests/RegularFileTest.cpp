@@ -1,3 +1,4 @@
+#include "OrdinaryUser.h"
 #include "common/core/RegularFile.h"
 
 #include <QDir>
@@ -119,9 +120,12 @@ TEST(RegularFile, LimitAndAccess)
     EXPECT_EQ(readRegularFile(path, 999).status, FileStatus::TooLarge);
     EXPECT_EQ(readRegularFile(path, 1000).bytes.size(), 1000);
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads a file of mode 000";
     ASSERT_TRUE(QFile::setPermissions(path, {}));
+    if (::geteuid() == 0) {
+        if (!common::test::runTestAgainAsOrdinaryUser())
+            GTEST_SKIP() << "root reads a file of mode 000";
+        return;
+    }
     EXPECT_EQ(readRegularFile(path).status, FileStatus::Unreadable);
 }
 

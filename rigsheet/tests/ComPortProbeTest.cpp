@@ -113,14 +113,14 @@ TEST_F(RigsheetSerialPorts, PortHeldByAnotherProgramIsStillPresent)
 
     // Root got past the exclusive open and met the holder's lock file; an
     // ordinary user is turned away at the device itself.
-    if (geteuid() == 0 && !runTestAgainAsOrdinaryUser())
+    if (geteuid() == 0 && !common::test::runTestAgainAsOrdinaryUser())
         GTEST_SKIP() << "no ordinary user to try the exclusive open with";
 }
 
 TEST_F(RigsheetSerialPorts, PortWithoutAccessRightsIsPresent)
 {
     if (geteuid() == 0) {
-        if (!runTestAgainAsOrdinaryUser())
+        if (!common::test::runTestAgainAsOrdinaryUser())
             GTEST_SKIP() << "root opens a device whatever its mode";
         return;
     }

@@ -203,7 +203,7 @@ TEST_F(RigsheetRestrictedMode, StartWithoutTheSetupFileEndsTheProgram)
 TEST_F(RigsheetRestrictedMode, UnreadableSetupFileIsReportedAndTheEditorStaysRestricted)
 {
     if (geteuid() == 0) {
-        if (!runTestAgainAsOrdinaryUser())
+        if (!common::test::runTestAgainAsOrdinaryUser())
             GTEST_SKIP() << "root reads a file whatever its mode";
         return;
     }

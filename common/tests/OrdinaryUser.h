@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace rigsheet::test {
+namespace common::test {
 
 // Root opens any file or device whatever its mode and however another
 // program holds it. A test that needs to be refused runs itself once more as
@@ -31,4 +31,4 @@ inline bool runTestAgainAsOrdinaryUser()
     return true;
 }
 
-} // namespace rigsheet::test
+} // namespace common::test
