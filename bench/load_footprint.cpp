@@ -9,6 +9,7 @@
 // Linux only: reads /proc/self/status and resets the peak through
 // /proc/self/clear_refs.
 
+#include "ResidentMemory.h"
 #include "common/RecordingMessageSink.h"
 #include "ui/TfrmRawTracereader.h"
 
@@ -23,23 +24,9 @@
 
 namespace {
 
-// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
-double statusBytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        std::abort();
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field) && line.at(static_cast<qsizetype>(std::strlen(field))) == ':')
-            return line.mid(static_cast<qsizetype>(std::strlen(field)) + 1).trimmed().split(' ').at(0).toDouble() * 1024;
-    }
-    std::abort();
-}
-
 void resetPeak()
 {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+    if (!resetPeakResident())
         std::abort();
 }
 
@@ -67,11 +54,11 @@ QStringList writeFiles(const QTemporaryDir &folder, const QString &prefix, int c
 void peakOfSmallFiles(TfrmRawTracereader &window, const QTemporaryDir &folder, int count)
 {
     const QStringList paths = writeFiles(folder, QStringLiteral("small%1-").arg(count), count, 2);
-    const double empty = statusBytes("VmRSS");
+    const double empty = double(residentBytes());
     resetPeak();
     window.LoadRawDataFiles(paths);
     QApplication::processEvents();
-    const double peak = statusBytes("VmHWM");
+    const double peak = double(peakResidentBytes());
     std::printf("%5d files of 2 lines: viewer %.1f MB before, peak %.1f MB, +%.1f MB%s\n", count, empty / 1e6,
                 peak / 1e6, (peak - empty) / 1e6, count == 300 ? "  (goal: within 40 MB)" : "");
 }
@@ -96,12 +83,12 @@ int main(int argc, char **argv)
     const QStringList big = writeFiles(folder, QStringLiteral("big"), 1, points);
     window.LoadRawDataFiles(writeFiles(folder, QStringLiteral("one"), 1, 1));   // the series' old memory is gone
     QApplication::processEvents();
-    const double before = statusBytes("VmRSS");
+    const double before = double(residentBytes());
     resetPeak();
     window.LoadRawDataFiles(big);
     QApplication::processEvents();
-    const double after = statusBytes("VmRSS");
-    const double peak = statusBytes("VmHWM");
+    const double after = double(residentBytes());
+    const double peak = double(peakResidentBytes());
     std::printf("one file of %d points: +%.1f MB resident after the load, %.1f bytes per point (goal: <= 16.5); "
                 "peak while loading +%.1f MB\n",
                 points, (after - before) / 1e6, (after - before) / points, (peak - before) / 1e6);
