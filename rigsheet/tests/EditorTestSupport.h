@@ -4,6 +4,7 @@
 // device folder, a temporary installation (swb.ini, Key.ini, login.ini) and a
 // hand on the login dialog that the window's creation shows.
 
+#include "ModalAnswer.h"
 #include "TestLogin.h"
 #include "TestPrinters.h"
 #include "ui/EditorEnvironment.h"
@@ -165,14 +166,7 @@ protected:
 
     void answerLoginDialog(const LoginAnswer &answer)
     {
-        auto *poll = new QTimer(qApp);
-        poll->setInterval(5);
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, answer] {
-            auto *dialog = qobject_cast<TPasswordDlg *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->deleteLater();
-            poll->stop();
+        answerModal<TPasswordDlg>([this, answer](TPasswordDlg *dialog) {
             loginAnswered = true;
             QTest::keyClicks(dialog->userEdit(), answer.user);
             QTest::keyClicks(dialog->passwordEdit(), answer.password);
@@ -182,7 +176,6 @@ protected:
             case LoginAnswer::Close::Escape: QTest::keyClick(dialog->passwordEdit(), Qt::Key_Escape); break;
             }
         });
-        poll->start();
     }
 
     // Lets DetailsCheckTimer fire quickly, as a test cannot wait seconds.
