@@ -1,7 +1,7 @@
 #include "common/ErrorHandler.h"
 
-#include "common/AppError.h"
-#include "common/ApplicationTitle.h"
+#include "common/core/AppError.h"
+#include "common/core/ApplicationTitle.h"
 #include "common/OperatorMessages.h"
 
 #include <QApplication>

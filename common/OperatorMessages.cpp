@@ -1,6 +1,6 @@
 #include "common/OperatorMessages.h"
 
-#include "common/ApplicationTitle.h"
+#include "common/core/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QMessageBox>

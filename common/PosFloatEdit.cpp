@@ -1,6 +1,6 @@
 #include "common/PosFloatEdit.h"
 
-#include "common/DecimalText.h"
+#include "common/core/DecimalText.h"
 #include "common/ErrorHandler.h"
 #include "common/OperatorMessages.h"
 

@@ -1,5 +1,5 @@
-#include "common/AppError.h"
-#include "common/DecimalText.h"
+#include "common/core/AppError.h"
+#include "common/core/DecimalText.h"
 
 #include <gtest/gtest.h>
 

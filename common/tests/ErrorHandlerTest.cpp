@@ -1,5 +1,5 @@
-#include "common/AppError.h"
-#include "common/ApplicationTitle.h"
+#include "common/core/AppError.h"
+#include "common/core/ApplicationTitle.h"
 #include "common/ErrorHandler.h"
 #include "common/RecordingMessageSink.h"
 

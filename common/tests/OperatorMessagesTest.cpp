@@ -1,4 +1,4 @@
-#include "common/ApplicationTitle.h"
+#include "common/core/ApplicationTitle.h"
 #include "common/OperatorMessages.h"
 #include "common/RecordingMessageSink.h"
 

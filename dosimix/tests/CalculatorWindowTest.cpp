@@ -1,6 +1,6 @@
 #include "ui/TfrmHgCl2Main.h"
 
-#include "common/ApplicationTitle.h"
+#include "common/core/ApplicationTitle.h"
 #include "common/PosFloatEdit.h"
 #include "common/RecordingMessageSink.h"
 

@@ -1,6 +1,6 @@
 #include "core/LoginSettings.h"
 
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 #include "common/core/RegularFile.h"
 #include "core/IniDocument.h"
 

@@ -1,6 +1,6 @@
 #include "core/SecretBytes.h"
 
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 
 #include <sodium.h>
 

@@ -1,7 +1,7 @@
 #include "core/SetupFileSaver.h"
 
 #include "core/IniDocument.h"
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 #include "core/SetupFileKeys.h"
 
 #include <QDir>

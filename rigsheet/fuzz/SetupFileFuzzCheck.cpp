@@ -1,6 +1,6 @@
 #include "SetupFileFuzzCheck.h"
 
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 #include "core/IniDocument.h"
 #include "core/SetupFileLoader.h"
 #include "core/SetupFileSaver.h"

@@ -7,7 +7,7 @@
 // to the login settings file, by default login.ini beside this program (and
 // so beside the editor installed with it). The file is replaced in one step.
 
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 #include "core/LoginSettings.h"
 #include "passwd/PasswordPrompt.h"
 

@@ -3,7 +3,7 @@
 #include "ModalAnswer.h"
 #include "TestPrinters.h"
 
-#include "common/ApplicationTitle.h"
+#include "common/core/ApplicationTitle.h"
 #include "common/RecordingMessageSink.h"
 
 #include <QApplication>

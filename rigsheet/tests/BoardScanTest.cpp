@@ -4,7 +4,7 @@
 #include "ListedDevices.h"
 #include "TestPrinters.h"
 
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 
 #include <QDir>
 #include <QFile>

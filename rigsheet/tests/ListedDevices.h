@@ -2,7 +2,7 @@
 
 #include "core/DeviceWalker.h"
 
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "TestLogin.h"
 #include "TestPrinters.h"
 
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 #include "core/LoginSettings.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "FifoWatchdog.h"
 #include "TestPrinters.h"
 
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "WindowTestSupport.h"
 
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 
 #include <QCursor>
 

@@ -1,6 +1,6 @@
 #include "ui/ChartPictureWriter.h"
 
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 #include "ui/PaperChart.h"
 #include "ui/RawDataChart.h"
 

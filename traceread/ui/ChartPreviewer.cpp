@@ -1,6 +1,6 @@
 #include "ui/ChartPreviewer.h"
 
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 #include "common/ErrorHandler.h"
 #include "core/PrintPageLayout.h"
 #include "ui/PaperChart.h"

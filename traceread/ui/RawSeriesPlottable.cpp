@@ -2,7 +2,7 @@
 
 #include "core/ColumnPath.h"
 
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 #include "common/ErrorHandler.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "common/ApplicationTitle.h"
+#include "common/core/ApplicationTitle.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

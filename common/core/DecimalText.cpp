@@ -1,6 +1,6 @@
-#include "common/DecimalText.h"
+#include "common/core/DecimalText.h"
 
-#include "common/AppError.h"
+#include "common/core/AppError.h"
 
 #include <charconv>
 #include <cmath>
