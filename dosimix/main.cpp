@@ -1,9 +1,13 @@
+#include "common/core/ProgramCommandLine.h"
 #include "ui/TfrmHgCl2Main.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    common::answerHelpAndVersion(argc, argv,
+                                 QStringLiteral("Computes the humidified gas flow and its mercury concentrations "
+                                                "for the mercury chloride aspiration system."));
     QApplication app(argc, argv);
     TfrmHgCl2Main frmHgCl2Main;
     frmHgCl2Main.show();

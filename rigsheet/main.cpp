@@ -1,10 +1,13 @@
 #include "common/core/ApplicationTitle.h"
+#include "common/core/ProgramCommandLine.h"
 #include "ui/TFormRigsheet.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    common::answerHelpAndVersion(argc, argv,
+                                 QStringLiteral("Edits the instrument set-up file, Key.ini in the current folder."));
     QApplication app(argc, argv);
     common::setApplicationTitle(QStringLiteral("Instrument SetUp"));
 

@@ -1,4 +1,5 @@
 #include "common/ErrorHandler.h"
+#include "common/core/ProgramCommandLine.h"
 #include "ui/SingleInstanceGuard.h"
 #include "ui/TfrmRawTracereader.h"
 
@@ -6,6 +7,9 @@
 
 int main(int argc, char **argv)
 {
+    common::answerHelpAndVersion(argc, argv,
+                                 QStringLiteral("Shows the instrument's raw data recordings, the RawData folder "
+                                                "beside the program, in a chart."));
     QApplication app(argc, argv);
 
     // One instance per user: a later start asks the running one to come back

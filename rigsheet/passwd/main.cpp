@@ -8,6 +8,7 @@
 // so beside the editor installed with it). The file is replaced in one step.
 
 #include "common/core/AppError.h"
+#include "common/core/ProgramCommandLine.h"
 #include "core/LoginSettings.h"
 #include "passwd/PasswordPrompt.h"
 
@@ -34,11 +35,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rigsheet-passwd"));
+    QCoreApplication::setApplicationVersion(common::programVersion());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Sets the user name and password that open the instrument "
                                                     "set-up editor in full mode."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption fileOption(QStringLiteral("file"),
                                         QStringLiteral("The login settings file (default: login.ini beside "
                                                        "this program)."),

@@ -1,0 +1,94 @@
+# Installation on Linux: each program in a folder of its own under
+# <prefix>/lib/mercury-utilities, since each finds its files beside itself
+# (the viewer's RawData, the editor's swb.ini and login.ini); commands on the
+# PATH are links to them. Only the programs are installed, as component
+# "programs": nothing made for tests, benchmarks or the demo.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
+
+# Installed like distribution software: /usr, with /etc and /var beside it.
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+  set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Installation prefix" FORCE)
+endif()
+include(GNUInstallDirs)
+
+set(MERCURY_PACKAGE mercury-utilities)
+set(MERCURY_APP_ID_PREFIX org.mercuryutilities)
+set(MERCURY_PROGRAMS_DIR lib/${MERCURY_PACKAGE})
+set(MERCURY_CONFIG_DIR ${CMAKE_INSTALL_FULL_SYSCONFDIR}/${MERCURY_PACKAGE})
+set(MERCURY_DATA_DIR ${CMAKE_INSTALL_FULL_LOCALSTATEDIR}/lib/${MERCURY_PACKAGE})
+set(MERCURY_RAWDATA_DIR ${MERCURY_DATA_DIR}/RawData)
+# The editor's working folder: its menu entry starts it here, where Key.ini lives.
+set(MERCURY_SITE_DIR ${MERCURY_DATA_DIR}/site)
+set(MERCURY_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging/linux)
+set(MERCURY_GENERATED_DIR ${PROJECT_BINARY_DIR}/packaging)
+
+# install_link(<link> <target>): a symbolic link, <link> relative to the
+# prefix (and DESTDIR), <target> as the link will hold it.
+function(install_link link target)
+  install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${link}\")
+    get_filename_component(folder \"\${link}\" DIRECTORY)
+    file(MAKE_DIRECTORY \"\${folder}\")
+    message(STATUS \"Installing: \${link} -> ${target}\")
+    file(CREATE_LINK \"${target}\" \"\${link}\" SYMBOLIC)"
+    COMPONENT programs)
+endfunction()
+
+# The programs, and their commands on the PATH. The links are relative: both
+# ends are under the prefix.
+foreach(program traceread dosimix rigsheet rigsheet-passwd)
+  if(program STREQUAL "rigsheet-passwd")
+    set(folder rigsheet) # writes login.ini beside the editor
+  else()
+    set(folder ${program})
+  endif()
+  install(TARGETS ${program} RUNTIME DESTINATION ${MERCURY_PROGRAMS_DIR}/${folder} COMPONENT programs)
+  install_link(${CMAKE_INSTALL_BINDIR}/${program} ../${MERCURY_PROGRAMS_DIR}/${folder}/${program})
+endforeach()
+
+# Files beside the programs are links into /etc and /var, where configuration
+# and data belong and survive upgrades: swb.ini is a configuration file of the
+# package; login.ini is written through its link by rigsheet-passwd and is
+# never shipped; RawData is filled by the acquisition software.
+install(FILES ${PROJECT_SOURCE_DIR}/rigsheet/demo/swb.ini DESTINATION ${MERCURY_CONFIG_DIR} COMPONENT programs)
+install_link(${MERCURY_PROGRAMS_DIR}/rigsheet/swb.ini ${MERCURY_CONFIG_DIR}/swb.ini)
+install_link(${MERCURY_PROGRAMS_DIR}/rigsheet/login.ini ${MERCURY_CONFIG_DIR}/login.ini)
+install(DIRECTORY DESTINATION ${MERCURY_RAWDATA_DIR} COMPONENT programs)
+install_link(${MERCURY_PROGRAMS_DIR}/traceread/RawData ${MERCURY_RAWDATA_DIR})
+install(DIRECTORY DESTINATION ${MERCURY_SITE_DIR} COMPONENT programs)
+
+# Menu entries, AppStream metadata and icons: the SVG drawing in the hicolor
+# theme and PNG sizes rendered from it for menus that want bitmaps.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(icon_sizes 16 22 24 32 48 64 128 256)
+set(traceread_icon ${PROJECT_SOURCE_DIR}/traceread/ui/icons/traceread.svg)
+set(dosimix_icon ${MERCURY_PACKAGING_DIR}/icons/dosimix.svg)
+set(rigsheet_icon ${PROJECT_SOURCE_DIR}/rigsheet/ui/icons/rigsheet.svg)
+set(rendered_icons)
+foreach(program traceread dosimix rigsheet)
+  set(id ${MERCURY_APP_ID_PREFIX}.${program})
+  set(svg ${${program}_icon})
+  configure_file(${MERCURY_PACKAGING_DIR}/${id}.desktop.in ${MERCURY_GENERATED_DIR}/${id}.desktop @ONLY)
+  install(FILES ${MERCURY_GENERATED_DIR}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+          COMPONENT programs)
+  install(FILES ${MERCURY_PACKAGING_DIR}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+          COMPONENT programs)
+  install(FILES ${svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${id}.svg
+          COMPONENT programs)
+  foreach(size ${icon_sizes})
+    set(png ${MERCURY_GENERATED_DIR}/icons/${size}x${size}/${id}.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${MERCURY_GENERATED_DIR}/icons/${size}x${size}
+      COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${svg}
+      DEPENDS ${svg}
+      VERBATIM)
+    list(APPEND rendered_icons ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            COMPONENT programs)
+  endforeach()
+endforeach()
+add_custom_target(rendered_icons ALL DEPENDS ${rendered_icons})
+
+include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
