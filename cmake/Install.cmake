@@ -92,3 +92,13 @@ endforeach()
 add_custom_target(rendered_icons ALL DEPENDS ${rendered_icons})
 
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
+
+if(BUILD_TESTING)
+  add_gtest(installed_program_tests SOURCES ${PROJECT_SOURCE_DIR}/packaging/tests/InstalledProgramTest.cpp
+            LIBS Qt6::Core)
+  target_compile_definitions(installed_program_tests PRIVATE
+    PROJECT_VERSION="${PROJECT_VERSION}"
+    TRACEREAD_PATH="$<TARGET_FILE:traceread>" DOSIMIX_PATH="$<TARGET_FILE:dosimix>"
+    RIGSHEET_PATH="$<TARGET_FILE:rigsheet>" RIGSHEET_PASSWD_PATH="$<TARGET_FILE:rigsheet-passwd>")
+  add_dependencies(installed_program_tests traceread dosimix rigsheet rigsheet-passwd)
+endif()

@@ -1,0 +1,112 @@
+// The programs as an installation runs them: answering the command line
+// without a display, and started through a link on the PATH.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Program
+{
+    const char *name;
+    const char *path;
+};
+
+const Program programs[] = {
+    {"traceread", TRACEREAD_PATH},
+    {"dosimix", DOSIMIX_PATH},
+    {"rigsheet", RIGSHEET_PATH},
+    {"rigsheet-passwd", RIGSHEET_PASSWD_PATH},
+};
+
+struct Finished
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs a program as from a shell without any display: a program that tried
+// to open a window here would stop with an error.
+Finished runWithoutDisplay(const QString &program, const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForStarted(10000)) << program.toStdString();
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
+    Finished run;
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+TEST(InstalledProgram, AnswersVersionAndHelpWithoutADisplay)
+{
+    for (const Program &program : programs) {
+        SCOPED_TRACE(program.name);
+        const QByteArray version = QByteArray(program.name) + " " PROJECT_VERSION "\n";
+        for (const char *option : {"--version", "-v"}) {
+            const Finished run = runWithoutDisplay(program.path, {option});
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_EQ(run.out, version);
+        }
+        for (const char *option : {"--help", "-h"}) {
+            const Finished run = runWithoutDisplay(program.path, {option});
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.out.startsWith("Usage: ")) << run.out.toStdString();
+            EXPECT_TRUE(run.out.contains("-v, --version")) << run.out.toStdString();
+            EXPECT_TRUE(run.out.contains("-h, --help")) << run.out.toStdString();
+        }
+    }
+}
+
+TEST(InstalledProgram, AnswersAmongQtOptionsAndKeepsQtsSingleDashOptionsWhole)
+{
+    // "-reverse" and "-platform" belong to Qt; only --version asks for the version.
+    const Finished run = runWithoutDisplay(DOSIMIX_PATH, {"-platform", "offscreen", "-reverse", "--version"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QByteArray("dosimix " PROJECT_VERSION "\n"));
+}
+
+TEST(InstalledProgram, FindsItsFolderThroughALinkOnThePath)
+{
+    // As installed: bin/rigsheet-passwd links to the program in its own
+    // folder, and login.ini beside the program links to a configuration folder
+    // where the file does not exist yet.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QDir top(root.path());
+    for (const char *folder : {"bin", "program", "etc"})
+        ASSERT_TRUE(top.mkdir(folder));
+    const QString program = top.filePath("program/rigsheet-passwd");
+    ASSERT_TRUE(QFile::copy(RIGSHEET_PASSWD_PATH, program));
+    ASSERT_TRUE(QFile::link("../program/rigsheet-passwd", top.filePath("bin/rigsheet-passwd")));
+    ASSERT_TRUE(QFile::link(top.filePath("etc/login.ini"), top.filePath("program/login.ini")));
+
+    const Finished run = runWithoutDisplay(top.filePath("bin/rigsheet-passwd"), {"--cost", "interactive", "operator"},
+                                      "secret\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    EXPECT_FALSE(QFileInfo::exists(top.filePath("bin/login.ini")));
+    EXPECT_TRUE(QFileInfo(top.filePath("program/login.ini")).isSymLink());
+    QFile written(top.filePath("etc/login.ini"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray contents = written.readAll();
+    EXPECT_TRUE(contents.contains("operator")) << contents.toStdString();
+    EXPECT_TRUE(contents.contains("$argon2id$")) << contents.toStdString();
+}
