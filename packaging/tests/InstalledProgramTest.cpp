@@ -75,12 +75,17 @@ TEST(InstalledProgram, AnswersVersionAndHelpWithoutADisplay)
     }
 }
 
-TEST(InstalledProgram, AnswersAmongQtOptionsAndKeepsQtsSingleDashOptionsWhole)
+TEST(InstalledProgram, LeavesQtsOwnSingleDashOptionsToQt)
 {
-    // "-reverse" and "-platform" belong to Qt; only --version asks for the version.
-    const Finished run = runWithoutDisplay(DOSIMIX_PATH, {"-platform", "offscreen", "-reverse", "--version"});
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, QByteArray("dosimix " PROJECT_VERSION "\n"));
+    // "-reverse" is Qt's right-to-left option, not -r -e -v ...: the program
+    // starts its window instead of printing a version.
+    QProcess process;
+    process.start(DOSIMIX_PATH, {"-platform", "offscreen", "-reverse"});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    EXPECT_FALSE(process.waitForFinished(1500));
+    process.kill();
+    process.waitForFinished(5000);
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
 }
 
 TEST(InstalledProgram, FindsItsFolderThroughALinkOnThePath)
