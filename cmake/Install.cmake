@@ -48,6 +48,26 @@ foreach(program traceread dosimix rigsheet rigsheet-passwd)
   install_link(${CMAKE_INSTALL_BINDIR}/${program} ../${MERCURY_PROGRAMS_DIR}/${folder}/${program})
 endforeach()
 
+# A manual page for each command, made from its --help and --version.
+find_program(HELP2MAN help2man REQUIRED)
+set(traceread_summary "raw data viewer of the mercury analysers")
+set(dosimix_summary "concentration calculator of the mercury chloride aspiration system")
+set(rigsheet_summary "instrument set-up editor of the mercury analysers")
+set(rigsheet-passwd_summary "set the login of the instrument set-up editor")
+set(manual_pages)
+foreach(program traceread dosimix rigsheet rigsheet-passwd)
+  set(page ${MERCURY_GENERATED_DIR}/man/${program}.1)
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${MERCURY_GENERATED_DIR}/man
+    COMMAND ${HELP2MAN} --no-info --section 1 --name ${${program}_summary} --output ${page} $<TARGET_FILE:${program}>
+    COMMAND gzip -n -9 --force ${page}
+    DEPENDS ${program}
+    VERBATIM)
+  list(APPEND manual_pages ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
+
 # Files beside the programs are links into /etc and /var, where configuration
 # and data belong and survive upgrades: swb.ini is a configuration file of the
 # package; login.ini is written through its link by rigsheet-passwd and is

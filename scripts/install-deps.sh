@@ -13,6 +13,7 @@ PACKAGES=(
   socat locales
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   libsodium-dev
+  librsvg2-bin help2man lintian desktop-file-utils appstream debootstrap
 )
 
 missing=()
