@@ -24,6 +24,7 @@ fi
 deb="$(realpath "$deb")"
 
 root="$(mktemp -d /var/tmp/package-chroot.XXXXXX)"
+chmod 755 "$root" # apt downloads as the user _apt, who must reach the tree
 cleanup() {
   if mountpoint -q "$root/proc"; then umount "$root/proc"; fi
   # Never remove the tree while anything is still mounted inside it.
@@ -36,6 +37,9 @@ echo "== debootstrap bookworm (minbase) from $mirror"
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 || fail "debootstrap: $(tail -n 5 "$root.log")"
 rm -f "$root.log"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# No services start inside the chroot (dbus comes with the Qt libraries).
+printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+chmod 755 "$root/usr/sbin/policy-rc.d"
 cp "$deb" "$root/tmp/"
 mount -t proc proc "$root/proc"
 
@@ -43,7 +47,7 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root 
 
 echo "== apt-get install ./$(basename "$deb")"
 in_root apt-get update -qq
-in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends -o Dpkg::Use-Pty=0 \
   "/tmp/$(basename "$deb")" >/dev/null
 
 version="$(dpkg-deb -f "$deb" Version)"

@@ -128,7 +128,7 @@ window() {
 }
 expect_window() {
   local id
-  id="$(window "$1")"
+  id="$(window "$1")" || true
   [ -n "$id" ] || fail "no window \"$1\" came up; the programs said: $(cat "$work/programs.log")"
   echo "window \"$1\" is up"
   shown="$id"
