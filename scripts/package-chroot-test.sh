@@ -16,6 +16,7 @@ mirror="${mirror:-http://deb.debian.org/debian}"
 
 fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
 
+[ "$(id -u)" -eq 0 ] || fail "run it as root"
 deb="${1:-}"
 if [ -z "$deb" ]; then
   ./scripts/build-package.sh

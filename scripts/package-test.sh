@@ -19,6 +19,7 @@ build="${1:-build/test}"
 step() { printf '\n== %s\n' "$*"; }
 fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
 
+[ "$(id -u)" -eq 0 ] || fail "run it as root"
 export DEBIAN_FRONTEND=noninteractive
 apt_get() { apt-get -y -qq -o DPkg::Lock::Timeout=600 "$@"; }
 
