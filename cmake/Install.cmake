@@ -16,6 +16,7 @@ include(GNUInstallDirs)
 set(MERCURY_PACKAGE mercury-utilities)
 set(MERCURY_APP_ID_PREFIX org.mercuryutilities)
 set(MERCURY_PROGRAMS_DIR lib/${MERCURY_PACKAGE})
+set(MERCURY_PROGRAMS_FULL_DIR ${CMAKE_INSTALL_PREFIX}/${MERCURY_PROGRAMS_DIR})
 set(MERCURY_CONFIG_DIR ${CMAKE_INSTALL_FULL_SYSCONFDIR}/${MERCURY_PACKAGE})
 set(MERCURY_DATA_DIR ${CMAKE_INSTALL_FULL_LOCALSTATEDIR}/lib/${MERCURY_PACKAGE})
 set(MERCURY_RAWDATA_DIR ${MERCURY_DATA_DIR}/RawData)
@@ -70,11 +71,11 @@ add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
 
 # Files beside the programs are links into /etc and /var, where configuration
 # and data belong and survive upgrades: swb.ini is a configuration file of the
-# package; login.ini is written through its link by rigsheet-passwd and is
-# never shipped; RawData is filled by the acquisition software.
+# package; RawData is filled by the acquisition software. login.ini is never
+# shipped: rigsheet-passwd writes it beside the editor, a regular file and
+# never a link, since the editor believes no other.
 install(FILES ${PROJECT_SOURCE_DIR}/rigsheet/demo/swb.ini DESTINATION ${MERCURY_CONFIG_DIR} COMPONENT programs)
 install_link(${MERCURY_PROGRAMS_DIR}/rigsheet/swb.ini ${MERCURY_CONFIG_DIR}/swb.ini)
-install_link(${MERCURY_PROGRAMS_DIR}/rigsheet/login.ini ${MERCURY_CONFIG_DIR}/login.ini)
 install(DIRECTORY DESTINATION ${MERCURY_RAWDATA_DIR} COMPONENT programs)
 install_link(${MERCURY_PROGRAMS_DIR}/traceread/RawData ${MERCURY_RAWDATA_DIR})
 install(DIRECTORY DESTINATION ${MERCURY_SITE_DIR} COMPONENT programs)

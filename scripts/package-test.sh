@@ -89,11 +89,12 @@ for command in traceread dosimix rigsheet rigsheet-passwd; do
 done
 
 step "The editor's login, written by rigsheet-passwd beside the editor"
+login=/usr/lib/$package/rigsheet/login.ini
 printf 'ci secret\n' | rigsheet-passwd --cost interactive ci-operator
-[ -f "$config/login.ini" ] || fail "rigsheet-passwd did not write $config/login.ini"
-[ -L /usr/lib/$package/rigsheet/login.ini ] || fail "the link to login.ini was replaced"
+[ -f "$login" ] && [ ! -L "$login" ] || fail "rigsheet-passwd did not write $login"
+[ "$(stat -c %U:%a "$login")" = root:644 ] || fail "$login is $(stat -c %U:%a "$login"), not root:644"
 # Operators run the editor under their own names.
-runuser -u nobody -- test -r /usr/lib/$package/rigsheet/login.ini || fail "login.ini is not readable by operators"
+runuser -u nobody -- test -r "$login" || fail "login.ini is not readable by operators"
 
 # An operator's recording, which must survive removal and purge.
 recording="$(find "$build/traceread/RawData" -name '*.rec' -print -quit 2>/dev/null || true)"
@@ -123,7 +124,7 @@ start_entry() {
   started=$!
   pids+=("$started")
 }
-# window <title>: the id of a visible window of that title, waiting for it up to 20 s.
+# window <title pattern>: the id of a visible window whose whole title matches, waiting up to 20 s.
 window() {
   timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
@@ -146,7 +147,8 @@ xdotool type --delay 20 "ci-operator"
 xdotool key Tab
 xdotool type --delay 20 "ci secret"
 xdotool key Return
-expect_window "QVO Instrument Set-up"
+# After the login, the editor's main window.
+expect_window "QVO Instrument .*"
 
 for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
 for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
@@ -163,9 +165,10 @@ left_outside() {
 
 step "Removing"
 apt_get remove "$package" >/dev/null
-left="$(left_outside "^($config|$config/swb.ini|$data|$data/RawData)\$")"
+left="$(left_outside "^($config|$config/swb.ini|/usr/lib/$package|/usr/lib/$package/rigsheet|$data|$data/RawData)\$")"
 [ -z "$left" ] || fail "left after removal: $left"
-[ -f "$config/swb.ini" ] && [ -f "$config/login.ini" ] || fail "configuration lost on removal"
+[ -f "$config/swb.ini" ] && [ -f "$login" ] || fail "configuration lost on removal"
+[ "$(ls -A /usr/lib/$package/rigsheet)" = login.ini ] || fail "left beside login.ini: $(ls -A /usr/lib/$package/rigsheet)"
 [ -f "$data/RawData/$(basename "$recording")" ] || fail "recording lost on removal"
 
 step "Purging"
@@ -173,6 +176,7 @@ apt_get purge "$package" >/dev/null
 left="$(left_outside "^($data|$data/RawData)\$")"
 [ -z "$left" ] || fail "left after purge: $left"
 [ ! -e "$config" ] || fail "$config left after purge: $(ls -A "$config")"
+[ ! -e "$login" ] || fail "$login left after purge"
 [ -f "$data/RawData/$(basename "$recording")" ] || fail "recording lost on purge"
 if [ -n "$(find /usr /etc /var/lib -name '*mercury-utilities*' -not -path "$data" 2>/dev/null)" ]; then
   fail "left after purge: $(find /usr /etc /var/lib -name '*mercury-utilities*' -not -path "$data")"

@@ -90,26 +90,22 @@ TEST(InstalledProgram, LeavesQtsOwnSingleDashOptionsToQt)
 
 TEST(InstalledProgram, FindsItsFolderThroughALinkOnThePath)
 {
-    // As installed: bin/rigsheet-passwd links to the program in its own
-    // folder, and login.ini beside the program links to a configuration folder
-    // where the file does not exist yet.
+    // As installed: bin/rigsheet-passwd links to the program in a folder of
+    // its own, where login.ini must land, not beside the link.
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QDir top(root.path());
-    for (const char *folder : {"bin", "program", "etc"})
+    for (const char *folder : {"bin", "program"})
         ASSERT_TRUE(top.mkdir(folder));
-    const QString program = top.filePath("program/rigsheet-passwd");
-    ASSERT_TRUE(QFile::copy(RIGSHEET_PASSWD_PATH, program));
+    ASSERT_TRUE(QFile::copy(RIGSHEET_PASSWD_PATH, top.filePath("program/rigsheet-passwd")));
     ASSERT_TRUE(QFile::link("../program/rigsheet-passwd", top.filePath("bin/rigsheet-passwd")));
-    ASSERT_TRUE(QFile::link(top.filePath("etc/login.ini"), top.filePath("program/login.ini")));
 
-    const Finished run = runWithoutDisplay(top.filePath("bin/rigsheet-passwd"), {"--cost", "interactive", "operator"},
-                                      "secret\n");
+    const Finished run = runWithoutDisplay(top.filePath("bin/rigsheet-passwd"),
+                                           {"--cost", "interactive", "operator"}, "secret\n");
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     EXPECT_FALSE(QFileInfo::exists(top.filePath("bin/login.ini")));
-    EXPECT_TRUE(QFileInfo(top.filePath("program/login.ini")).isSymLink());
-    QFile written(top.filePath("etc/login.ini"));
+    QFile written(top.filePath("program/login.ini"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray contents = written.readAll();
     EXPECT_TRUE(contents.contains("operator")) << contents.toStdString();
