@@ -44,7 +44,7 @@ TEST_F(RigsheetEditorWindow, FixedSizeWindowWithMinimiseOnly)
 {
     const auto window = openEditor();
     EXPECT_EQ(window->objectName(), "FormRigsheet");
-    EXPECT_EQ(window->windowTitle(), "QVO Instrument Set-up");
+    EXPECT_EQ(window->windowTitle(), "QVO Instrument Specification");
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));

@@ -47,7 +47,7 @@ TFormRigsheet::TFormRigsheet(EditorEnvironment environment, QWidget *parent)
     , m_environment(std::move(environment))
 {
     setObjectName(QStringLiteral("FormRigsheet"));
-    setWindowTitle(QStringLiteral("QVO Instrument Set-up"));
+    setWindowTitle(QStringLiteral("QVO Instrument Specification"));
     setWindowIcon(rigsheetApplicationIcon());
 
     createToolBar();
