@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 #include "ModalAnswer.h"
+#include "RealKeys.h"
 
 #include "ui/BoardSetupGrid.h"
 #include "ui/ChannelSpinEdit.h"
@@ -300,6 +301,43 @@ TEST_F(RigsheetEditorPages, TimeOutTakesDigitsOnlyAndIsNeverLeftEmpty)
     EXPECT_FALSE(timeOut->hasFocus());
     EXPECT_EQ(timeOut->text(), "1");
     EXPECT_EQ(messages.beeps(), 4);
+}
+
+// The keys as an X11 keyboard sends them: editing keys carry control
+// characters, which the digit filter must leave to the edit.
+TEST_F(RigsheetEditorPages, TimeOutEditingKeysOfARealKeyboardReachTheField)
+{
+    using namespace common::test;
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit *timeOut = edit("ebTimeout1");
+    timeOut->setFocus();
+    timeOut->setText("123");
+
+    timeOut->setCursorPosition(0);
+    press(timeOut, deleteKey);   // before "1" of "123"
+    EXPECT_EQ(timeOut->text(), "23");
+    press(timeOut, ctrlA);
+    press(timeOut, typed('5'));
+    EXPECT_EQ(timeOut->text(), "5");
+    typeText(timeOut, "67");
+    press(timeOut, backspaceKey);
+    EXPECT_EQ(timeOut->text(), "56");
+    press(timeOut, ctrlA);
+    press(timeOut, ctrlX);
+    EXPECT_EQ(timeOut->text(), "");
+    press(timeOut, ctrlZ);
+    EXPECT_EQ(timeOut->text(), "56");
+    press(timeOut, ctrlA);
+    press(timeOut, ctrlC);
+    press(timeOut, homeKey);
+    press(timeOut, ctrlV);
+    EXPECT_EQ(timeOut->text(), "5656");
+    EXPECT_EQ(messages.beeps(), 0);
+    press(timeOut, typed('x'));
+    EXPECT_EQ(timeOut->text(), "5656");
+    EXPECT_EQ(messages.beeps(), 1);
 }
 
 TEST_F(RigsheetEditorPages, UseBoxesFollowTheirPagesWithinATick)
