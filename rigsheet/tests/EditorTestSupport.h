@@ -121,6 +121,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         writeFile(QStringLiteral("swb.ini"), testSwitchBoxes);
         writeFile(QStringLiteral("login.ini"), quickLogin);
+        // The editor's executable in this installation: its owner may own login.ini.
+        writeFile(QStringLiteral("rigsheet"), QByteArray());
         ports.addPort(1);
         ports.addPort(34);
     }
@@ -146,6 +148,7 @@ protected:
         environment.setupFilePath = filePath(QStringLiteral("Key.ini"));
         environment.switchBoxPath = filePath(QStringLiteral("swb.ini"));
         environment.loginSettingsPath = filePath(QStringLiteral("login.ini"));
+        environment.programPath = filePath(QStringLiteral("rigsheet"));
         environment.portDevices = ports.devices();
         environment.chooseFileToOpen = [this](QWidget *) { return chosenFile; };
         environment.chooseFileToSave = [this](QWidget *) { return chosenFile; };
