@@ -74,7 +74,11 @@ public:
         ASSERT_TRUE(QFile::link(terminal->portPath(), device)) << device.toStdString();
         m_terminals.push_back(std::move(terminal));
     }
-    ComPortDevices devices() const { return ComPortDevices::linuxDevices(m_dir.path()); }
+    // No tty class information: the ports here are judged by opening them alone.
+    ComPortDevices devices() const
+    {
+        return ComPortDevices::linuxDevices(m_dir.path(), m_dir.filePath(QStringLiteral("no-tty-class")));
+    }
     QString path() const { return m_dir.path(); }
 
 private:
