@@ -13,6 +13,7 @@
 #include "ui/UseOptionsGroup.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -274,11 +275,19 @@ TEST_F(RigsheetEditorPages, ConfigurationLimitsTheChannelCount)
     EXPECT_EQ(count->value(), "1");
     EXPECT_EQ(channels("ebChannels2")->value(), "1");   // the other page is untouched
 
-    // Nothing can be typed into the count.
+    // Nothing can be typed into the count, neither by typing nor by the
+    // editing keys of a real keyboard; its arrow keys still step.
+    using namespace common::test;
     chooseEntry(list("cbConfig1"), "Process 9");
     QTest::keyClicks(count, "7");
     QTest::keyClick(count, Qt::Key_Backspace);
     EXPECT_EQ(count->value(), "1");
+    QApplication::clipboard()->setText("7");
+    for (const RealKey &key : {deleteKey, backspaceKey, ctrlA, ctrlX, ctrlV, typed('7')})
+        press(count, key);
+    EXPECT_EQ(count->value(), "1");
+    press(count, RealKey{Qt::Key_Up, Qt::NoModifier, QString()});
+    EXPECT_EQ(count->value(), "2");
 }
 
 TEST_F(RigsheetEditorPages, TimeOutTakesDigitsOnlyAndIsNeverLeftEmpty)

@@ -208,6 +208,15 @@ TEST_F(RigsheetRestrictedMode, HiddenPageCannotBeReachedByKeysOrClicks)
     EXPECT_TRUE(seen.contains(0));
     EXPECT_TRUE(seen.contains(2));
 
+    // From the board grid, Ctrl+Tab goes on past the hidden page too.
+    pages->setCurrentIndex(2);
+    auto *grid = child<BoardSetupGrid>(window.get(), "sgBoardSetup");
+    grid->setFocus();
+    common::test::press(grid, keys[0]);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    common::test::press(QApplication::focusWidget(), keys[1]);
+    EXPECT_EQ(pages->currentIndex(), 2);
+
     // A click anywhere along the tab bar reaches the shown tabs only.
     QTabBar *bar = pages->tabBar();
     for (int x = 1; x < bar->width(); x += 4) {

@@ -181,6 +181,13 @@ void BoardSetupGrid::ensureRows(int count)
 
 void BoardSetupGrid::keyPressEvent(QKeyEvent *event)
 {
+    // Ctrl+Tab, Ctrl+PgDn and the like turn the pages around the grid.
+    const int key = event->key();
+    if (common::isCommandKey(*event)
+        && (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+        event->ignore();
+        return;
+    }
     common::guarded([&] { sgBoardSetupKeyDown(*event); });
 }
 
