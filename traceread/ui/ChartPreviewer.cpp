@@ -95,12 +95,13 @@ void ChartPreviewer::createControls()
     m_detail->setRange(PrintPageLayout::kMinimumDetail, PrintPageLayout::kMaximumDetail);
     m_detail->setPageStep(10);
     m_detail->setToolTip(QStringLiteral("Level of detail (resolution) of the print"));
-    m_proportional = new QCheckBox(QStringLiteral("Pr&oportional"), this);
+    m_proportional = new QCheckBox(QStringLiteral("Propor&tional"), this);
     m_proportional->setObjectName(QStringLiteral("cbxProportional"));
 
     m_print = new QPushButton(QStringLiteral("&Print"), this);
     m_print->setObjectName(QStringLiteral("btnPrint"));
-    m_print->setDefault(true);
+    // No default button: Enter in a margin field commits the field and must
+    // not print; Enter on a button presses that button only.
     m_close = new QPushButton(QStringLiteral("&Close"), this);
     m_close->setObjectName(QStringLiteral("btnClose"));
 
