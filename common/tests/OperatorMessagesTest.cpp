@@ -17,21 +17,17 @@
 
 using common::RecordingMessageSink;
 
-// The real box: whatever the test sees of it is read before OK closes it.
-TEST(OperatorMessages, PlainBoxHasNoIconAndTheApplicationTitle)
+namespace {
+
+// Shows a real box: read sees it before OK closes it.
+void showAndRead(const std::function<void()> &show, const std::function<void(QMessageBox *)> &read)
 {
-    common::setApplicationTitle("Instrument SetUp");
-    QMessageBox::Icon icon = QMessageBox::Critical;
-    QString title;
-    QList<QAbstractButton *> buttons;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        icon = box->icon();
-        title = box->windowTitle();
-        buttons = box->buttons();
+        read(box);
         box->button(QMessageBox::Ok)->click();
     });
     poll.start(10);
@@ -40,8 +36,22 @@ TEST(OperatorMessages, PlainBoxHasNoIconAndTheApplicationTitle)
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     });
+    show();
+}
 
-    common::showPlain("Try failed");
+} // namespace
+
+TEST(OperatorMessages, PlainBoxHasNoIconAndTheApplicationTitle)
+{
+    common::setApplicationTitle("Instrument SetUp");
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    QString title;
+    QList<QAbstractButton *> buttons;
+    showAndRead([] { common::showPlain("Try failed"); }, [&](QMessageBox *box) {
+        icon = box->icon();
+        title = box->windowTitle();
+        buttons = box->buttons();
+    });
 
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_EQ(title, "Instrument SetUp");
@@ -74,25 +84,14 @@ TEST(OperatorMessages, EveryBoxShowsItsTextAsPlainText)
     for (const auto &[kind, show] : boxes) {
         Qt::TextFormat format = Qt::RichText;
         QString shown;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+        showAndRead(show, [&](QMessageBox *box) {
             format = box->textFormat();
             if (const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
                 shown = label->text();
                 if (label->textFormat() != Qt::PlainText)
                     format = label->textFormat();
             }
-            box->button(QMessageBox::Ok)->click();
         });
-        poll.start(10);
-        QTimer::singleShot(5000, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        show();
         EXPECT_EQ(format, Qt::PlainText) << kind;
         if (std::string(kind) == "error box")
             EXPECT_EQ(shown, "Cannot read <i>Key.ini</i> &amp; more.") << kind;
