@@ -37,6 +37,11 @@ private:
 
 } // namespace
 
+QString unableToAccessMessage(const QString &path)
+{
+    return QStringLiteral("Unable to access raw data file: ") + path;
+}
+
 RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer, ReadAhead readAhead)
 {
     // Our own copy: a nested load may run in processEvents().
