@@ -1,5 +1,7 @@
 #include "core/CollectedLoadFailures.h"
 
+#include "common/core/FileNameBytes.h"
+
 void CollectedLoadFailures::fileFailed(const QString &path)
 {
     if (m_count++ == 0)
@@ -12,5 +14,5 @@ QString CollectedLoadFailures::message() const
         return QString();
     if (m_count == 1)
         return unableToAccessMessage(m_first);
-    return QStringLiteral("Unable to access %1 raw data files, the first of them: %2").arg(m_count).arg(m_first);
+    return QStringLiteral("Unable to access %1 raw data files, the first of them: %2").arg(m_count).arg(common::shownFileName(m_first));
 }

@@ -17,7 +17,7 @@ public:
     virtual void progressChanged(int percent) = 0;       // (i + 1) * 100 / n, remainder dropped
 };
 
-// "Unable to access raw data file: " + path: what the operator is told of a file that failed.
+// "Unable to access raw data file: " + path as shown: what the operator is told of a file that failed.
 QString unableToAccessMessage(const QString &path);
 
 // Whether a second thread reads and parses files ahead of their turn (where

@@ -1,5 +1,6 @@
 #include "ui/TfrmRawTracereader.h"
 
+#include "common/core/FileNameBytes.h"
 #include "common/ErrorHandler.h"
 #include "common/OperatorMessages.h"
 #include "core/CollectedLoadFailures.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QPrinter>
@@ -371,8 +371,9 @@ void TfrmRawTracereader::LoadRawDataFiles(const QStringList &paths, LoadObserver
         return;
     const QString first = paths.first();
     // Only a regular file counts: a folder or a device is no raw data file.
-    if (!QFileInfo(first).isFile()) {
-        common::showInformation(QStringLiteral("File name: \"%1\" Does not exists.").arg(first), this);
+    if (!common::isRegularFile(first)) {
+        const QString shown = common::shownFileName(first);
+        common::showInformation(QStringLiteral("File name: \"%1\" Does not exists.").arg(shown), this);
         return;
     }
 
@@ -402,7 +403,7 @@ void TfrmRawTracereader::processEvents()
 
 void TfrmRawTracereader::fileStarted(const QString &path)
 {
-    m_statusBar->setMessage(QStringLiteral("Loading ... ") + path);
+    m_statusBar->setMessage(QStringLiteral("Loading ... ") + common::shownFileName(path));
 }
 
 void TfrmRawTracereader::fileFailed(const QString &path)
