@@ -15,6 +15,7 @@ namespace {
 
 const char *const kScheduler = "/usr/sbin/cupsd";
 const char *const kAdmin = "/usr/sbin/lpadmin";
+const char *const kReject = "/usr/sbin/cupsreject";
 const char *const kBackend = "/usr/lib/cups/backend/cups-pdf";
 const char *const kDescription = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
 
@@ -124,6 +125,17 @@ bool CupsPdfPrinter::start(QString *error)
                                     QLatin1String(kDescription)},
                error)
         && run(QLatin1String(kAdmin), server + QStringList{QStringLiteral("-d"), QLatin1String(kQueue)}, error);
+}
+
+bool CupsPdfPrinter::refuseJobs(QString *error) const
+{
+    return run(QLatin1String(kReject), {QStringLiteral("-h"), socketPath(), QLatin1String(kQueue)}, error);
+}
+
+bool CupsPdfPrinter::removeQueue(QString *error) const
+{
+    return run(QLatin1String(kAdmin), {QStringLiteral("-h"), socketPath(), QStringLiteral("-x"), QLatin1String(kQueue)},
+               error);
 }
 
 void CupsPdfPrinter::stop()

@@ -34,6 +34,11 @@ public:
     bool start(QString *error);
     void stop();
 
+    // The queue refuses every job from now on, as "cupsreject" makes it.
+    bool refuseJobs(QString *error) const;
+    // The queue is deleted, as when an administrator removes the printer.
+    bool removeQueue(QString *error) const;
+
     // Waits for the backend's PDF whose name contains token; empty if none
     // came within the time.
     QString waitForPdf(const QString &token, int timeoutMilliseconds) const;

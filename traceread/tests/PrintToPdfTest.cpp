@@ -172,4 +172,55 @@ TEST_F(PrintToPdf, PrintedPageIsWhiteWithBlackTextTheBlackPlotAreaAndTheLimeLine
     }
 }
 
+// A job the scheduler refuses after the preview was opened: the queue
+// rejecting jobs, or the printer removed. Qt's print engine reports neither.
+TEST_F(PrintToPdf, AJobThePrinterRefusesIsReportedNamingThePrinterAndTheColoursComeBack)
+{
+    const QString unavailable = CupsPdfPrinter::unavailableReason();
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << unavailable.toStdString();
+    const std::pair<const char *, bool (CupsPdfPrinter::*)(QString *) const> refusals[] = {
+        {"rejecting jobs", &CupsPdfPrinter::refuseJobs},
+        {"removed", &CupsPdfPrinter::removeQueue},
+    };
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    chart()->setSeries(RawSeries{{46371.0, 46371.5}, {1.0, 2.0}});
+    for (const auto &[refusal, refuse] : refusals) {
+        SCOPED_TRACE(refusal);
+        QString error;
+        if (!s_printer->start(&error))
+            GTEST_SKIP() << "no scheduler: " << error.toStdString();
+        messages.clear();
+        const QString token = QStringLiteral("Refused%1check").arg(QCoreApplication::applicationPid());
+        chart()->setTitleLines({token});
+
+        bool stayedOpen = false;
+        QColor titleDuringPreview;
+        whenModalShows<ChartPreviewer>([&](ChartPreviewer *preview) {
+            QString adminError;
+            EXPECT_TRUE((s_printer->*refuse)(&adminError)) << adminError.toStdString();
+            preview->findChild<QPushButton *>(QStringLiteral("btnPrint"))->click();
+            stayedOpen = preview->isVisible();
+            titleDuringPreview = chart()->foregroundColour(ForegroundSetting::Title);
+            if (stayedOpen)
+                preview->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+        });
+        button("btnPrintRawData")->click();
+
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.messages()[0].kind, common::RecordingMessageSink::Kind::Error);
+        EXPECT_TRUE(messages.messages()[0].text.startsWith(
+            QStringLiteral("The chart could not be printed on %1: ").arg(CupsPdfPrinter::kQueue)))
+            << messages.messages()[0].text.toStdString();
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(titleDuringPreview, QColor(Qt::black));
+        for (ForegroundSetting setting : kForegroundSettings)
+            EXPECT_EQ(chart()->foregroundColour(setting), QColor(Qt::white)) << int(setting);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(s_printer->waitForPdf(token, 1500).isEmpty());
+        s_printer->stop();
+    }
+}
+
 } // namespace
