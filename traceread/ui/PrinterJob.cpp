@@ -1,11 +1,11 @@
 #include "ui/PrinterJob.h"
 
+#include "ui/PrintJobOptions.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryFile>
-
-#include <vector>
 
 #ifndef Q_OS_WIN
 #include <cups/cups.h>
@@ -51,16 +51,17 @@ QString PrinterJob::finish(bool painterEnded)
 #ifdef Q_OS_WIN
     return QString();
 #else
-    // The options Qt's engine gives the scheduler for such a page.
-    const QByteArray media = m_printer.pageLayout().pageSize().key().toUtf8();
-    std::vector<cups_option_t> options{{const_cast<char *>("media"), const_cast<char *>(media.constData())}};
-    if (m_printer.pageLayout().orientation() == QPageLayout::Landscape)
-        options.push_back({const_cast<char *>("landscape"), const_cast<char *>("")});
+    // What Qt's engine would have sent with the page, and the colour mode.
+    cups_option_t *options = nullptr;
+    int count = 0;
+    for (const PrintJobOption &option : printJobOptions(PrintJobSettings::of(m_printer)))
+        count = cupsAddOption(option.first.constData(), option.second.constData(), count, &options);
     // A printer's instance ("queue/instance") prints on its queue.
     const QByteArray queue = m_printer.printerName().section(QLatin1Char('/'), 0, 0).toUtf8();
     const QByteArray title = m_printer.docName().toUtf8();
     const int job = cupsPrintFile(queue.constData(), QFile::encodeName(m_file->fileName()).constData(),
-                                  title.constData(), int(options.size()), options.data());
+                                  title.constData(), count, options);
+    cupsFreeOptions(count, options);
     if (job <= 0)
         return QString::fromUtf8(cupsLastErrorString());
     return QString();

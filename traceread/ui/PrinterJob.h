@@ -15,9 +15,10 @@ class QTemporaryFile;
 // page while QPainter::end() says true and the printer's state says idle.
 // So for a system printer the job paints into a PDF printer of its own, set
 // up as the program's printer is (the same PDF that engine makes), and
-// submits it with the scheduler's own call, whose answer it checks. Where
-// there is no CUPS (Windows), and for a printer that writes a file, the
-// program's printer is painted on directly and its own report is checked.
+// submits it with the scheduler's own call, whose answer it checks, with the
+// options that engine would have given (copies, sides, the dialogs' choices).
+// Where there is no CUPS (Windows), and for a printer that writes a file,
+// the program's printer is painted on directly and its own report is checked.
 class PrinterJob
 {
 public:
