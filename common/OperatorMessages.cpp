@@ -35,6 +35,8 @@ private:
         if (!parent)
             parent = QApplication::activeWindow();
         QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+        // Texts hold file names and what the operator typed: never markup.
+        box.setTextFormat(Qt::PlainText);
         // A box raised during a load must show the arrow, not the hourglass.
         QApplication::setOverrideCursor(Qt::ArrowCursor);
         box.exec();

@@ -3,6 +3,7 @@
 #include "common/core/DecimalText.h"
 #include "common/ErrorHandler.h"
 #include "common/OperatorMessages.h"
+#include "common/TypedText.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -134,9 +135,10 @@ void PosFloatEdit::keyPressEvent(QKeyEvent *event)
                 setNull();
             return;
         }
-        const QString typed = event->text();
-        if (!isReadOnly() && !(modifiers & Qt::ControlModifier) && !typed.isEmpty()
-            && typed.at(0).isPrint()) {
+        // Only printable text is filtered; editing keys (Delete, Backspace)
+        // and keys held with Ctrl or Alt (select all, copy, paste, undo) pass.
+        const QString typed = typedText(*event);
+        if (!isReadOnly() && !typed.isEmpty()) {
             if (acceptsTypedText(typed))
                 QLineEdit::keyPressEvent(event);
             return;

@@ -1,5 +1,7 @@
 #include "common/core/RegularFile.h"
 
+#include "common/core/FileNameBytes.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -126,7 +128,7 @@ FileStatus statusOfErrno(int error)
 FileStatus RegularFile::open(const QString &path)
 {
     close();
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = fileNameBytes(path);
     if (name.isEmpty())
         return FileStatus::Missing;
     // Look before opening: opening a device can have effects of its own.

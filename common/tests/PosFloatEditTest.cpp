@@ -1,6 +1,7 @@
 #include "common/core/ApplicationTitle.h"
 #include "common/PosFloatEdit.h"
 #include "common/RecordingMessageSink.h"
+#include "RealKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,6 +89,50 @@ TEST_F(PosFloatEditTest, AcceptsDigitsGroupAndOneDecimalSeparatorAndRefusesTheRe
     QTest::keyClicks(first, ".");
     EXPECT_EQ(first->text(), "1,.");
     EXPECT_EQ(sink.beeps(), 6);
+}
+
+// Every key as an X11 keyboard sends it, with its text: the editing keys
+// and Ctrl keys do what they do in any edit, "+" toggles the sign, Enter,
+// Up and Down move on, Esc undoes, Ctrl+N nulls; nothing beeps.
+TEST_F(PosFloatEditTest, KeysOfARealKeyboardDoWhatTheFieldPromises)
+{
+    using namespace common::test;
+    first->setText("123");
+    first->setCursorPosition(0);
+    press(first, deleteKey);
+    EXPECT_EQ(first->text(), "23");
+    press(first, ctrlA);
+    press(first, typed('5'));
+    EXPECT_EQ(first->text(), "5");
+    typeText(first, "67");
+    press(first, backspaceKey);
+    EXPECT_EQ(first->text(), "56");
+    press(first, typed('+'));
+    EXPECT_EQ(first->text(), "+56");
+    press(first, escapeKey);
+    EXPECT_EQ(first->text(), "56");
+    press(first, ctrlA);
+    press(first, ctrlC);
+    press(first, ctrlX);
+    EXPECT_EQ(first->text(), "");
+    press(first, ctrlV);
+    press(first, ctrlV);
+    EXPECT_EQ(first->text(), "5656");
+    press(first, ctrlZ);
+    EXPECT_EQ(first->text(), "56");
+    press(first, RealKey{Qt::Key_N, Qt::ControlModifier, QStringLiteral("\x0e")});
+    EXPECT_TRUE(first->isNull());
+    EXPECT_EQ(first->text(), "<empty>");
+    EXPECT_EQ(sink.beeps(), 0);
+
+    press(first, enterKey);
+    EXPECT_TRUE(second->hasFocus());
+    press(second, RealKey{Qt::Key_Down, Qt::NoModifier, QString()});
+    EXPECT_TRUE(third->hasFocus());
+    press(third, RealKey{Qt::Key_Up, Qt::NoModifier, QString()});
+    EXPECT_TRUE(second->hasFocus());
+    press(second, typed('a'));
+    EXPECT_EQ(sink.beeps(), 1);
 }
 
 TEST_F(PosFloatEditTest, PlusTogglesALeadingPlusSign)

@@ -21,19 +21,29 @@ public:
     // The mapping of the platform the program runs on.
     static ComPortDevices forThisPlatform();
     static ComPortDevices windows();
-    // The Linux mapping in `deviceFolder` (tests use a temporary folder).
-    static ComPortDevices linuxDevices(const QString &deviceFolder = QStringLiteral("/dev"));
+    // The Linux mapping in `deviceFolder`, with the kernel's tty class in
+    // `ttyClassFolder` (tests use temporary folders for both).
+    static ComPortDevices linuxDevices(const QString &deviceFolder = QStringLiteral("/dev"),
+                                       const QString &ttyClassFolder = QStringLiteral("/sys/class/tty"));
 
     // The device name of port `port`, or the empty text when no device can
     // stand behind that number (also outside 1..256).
     QString deviceFor(int port) const;
 
+    // True when the system says no port stands behind the number although a
+    // device node does: a ttySn whose tty class gives the UART type 0. Such
+    // placeholders exist for every ttySn the kernel reserves; USB and ACM
+    // nodes exist only with their hardware. False when the class cannot be
+    // read, and always on Windows.
+    bool isPlaceholder(int port) const;
+
 private:
     enum class Scheme { Windows, Linux };
-    ComPortDevices(Scheme scheme, QString folder);
+    ComPortDevices(Scheme scheme, QString folder, QString ttyClassFolder = {});
 
     Scheme m_scheme;
     QString m_folder;
+    QString m_ttyClassFolder;
 };
 
 } // namespace rigsheet

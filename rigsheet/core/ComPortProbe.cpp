@@ -13,7 +13,7 @@ ComPortProbe::ComPortProbe(const SerialPortOpener &opener, ComPortDevices device
 bool ComPortProbe::isPresent(int port) const
 {
     const QString device = m_devices.deviceFor(port);
-    if (device.isEmpty())
+    if (device.isEmpty() || m_devices.isPlaceholder(port))
         return false;
     switch (m_opener.tryOpen(device)) {
     case SerialOpenOutcome::Opened:

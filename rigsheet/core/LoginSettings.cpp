@@ -3,12 +3,25 @@
 #include "common/core/AppError.h"
 #include "common/core/RegularFile.h"
 #include "core/IniDocument.h"
+#include "core/LoginFileTrust.h"
+#include "core/PasswordHashCost.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
 #include <sodium.h>
+
+#ifndef Q_OS_WIN
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <utility>
@@ -29,6 +42,52 @@ bool sodiumReady()
     return sodium_init() >= 0;
 }
 
+bool usableHash(const QByteArray &hash)
+{
+    const std::optional<PasswordHashCost> cost = PasswordHashCost::of(hash);
+    return cost && cost->isUsable();
+}
+
+QString unableToWrite(const QString &path)
+{
+    return QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path));
+}
+
+#ifndef Q_OS_WIN
+// Writes a new file beside `path` (created afresh, never through a link)
+// with mode 0644, then renames it over `path`: rename replaces whatever is
+// at the path, a symbolic link included, and never follows it.
+void replaceFile(const QString &path, const QByteArray &bytes)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(QDir(folder).filePath(
+            QStringLiteral(".login.ini.%1").arg(QRandomGenerator::system()->generate64(), 0, 16)));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        throw common::AppError(unableToWrite(path));
+    bool written = ::fchmod(fd, 0644) == 0;
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    written = ::fsync(fd) == 0 && written;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        ::unlink(temporary.constData());
+        throw common::AppError(unableToWrite(path));
+    }
+}
+#endif
+
 } // namespace
 
 LoginSettings::LoginSettings(QString user, QByteArray passwordHash)
@@ -48,6 +107,18 @@ std::optional<LoginSettings> LoginSettings::read(const QString &path)
     if (contents.status != common::FileStatus::Ok)
         return std::nullopt;
     return fromBytes(contents.bytes);
+}
+
+std::optional<LoginSettings> LoginSettings::readTrusted(const QString &path, const QString &programPath)
+{
+    if (const QString refusal = LoginFileTrust::refusal(path, programPath); !refusal.isEmpty())
+        throw common::AppError(refusal);
+    std::optional<LoginSettings> settings = read(path);
+    if (settings && !usableHash(settings->m_passwordHash))
+        throw common::AppError(QStringLiteral("The login file %1 is unusable: its password hash is not one that "
+                                              "rigsheet-passwd writes; the editor opens in restricted mode")
+                                   .arg(QDir::toNativeSeparators(path)));
+    return settings;
 }
 
 std::optional<LoginSettings> LoginSettings::fromBytes(const QByteArray &bytes)
@@ -101,14 +172,18 @@ QByteArray LoginSettings::toBytes() const
 
 void LoginSettings::write(const QString &path) const
 {
+#ifdef Q_OS_WIN
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(toBytes()) < 0 || !file.commit())
-        throw common::AppError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+        throw common::AppError(unableToWrite(path));
+#else
+    replaceFile(path, toBytes());
+#endif
 }
 
 bool LoginSettings::accepts(const QString &user, const SecretBytes &password) const
 {
-    if (!sodiumReady())
+    if (!sodiumReady() || !usableHash(m_passwordHash))
         return false;
     // The hash is checked whatever the name, so a wrong name takes as long as a wrong password.
     const bool passwordMatches =

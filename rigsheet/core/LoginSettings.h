@@ -30,6 +30,15 @@ public:
     // Without settings no login can succeed.
     static std::optional<LoginSettings> read(const QString &path);
 
+    // The settings the login is checked against, from a file the editor may
+    // believe: nullopt as read() gives it. Throws common::AppError with the
+    // reason, for the operator, when the file is not to be trusted
+    // (LoginFileTrust, `programPath` being the editor's executable) or when its
+    // hash is unusable: not an Argon2id hash, or one whose cost lies beyond
+    // what rigsheet-passwd writes (PasswordHashCost), which could hold the
+    // check for hours.
+    static std::optional<LoginSettings> readTrusted(const QString &path, const QString &programPath);
+
     // Settings for `user` with a hash of `password` under a fresh random salt.
     // Throws common::AppError for a user name the file cannot hold as it
     // stands (empty, blanks around it, control characters, wholly quoted) and
@@ -37,11 +46,14 @@ public:
     static LoginSettings create(const QString &user, const SecretBytes &password, Cost cost);
 
     // Writes the file in one step: a failed write leaves the old file whole.
+    // Only its owner may change it (mode 0644 on POSIX systems), and a
+    // symbolic link at the path is replaced, never written through.
     // Throws common::AppError("Unable to write to <path>").
     void write(const QString &path) const;
 
     // True only when `user` equals the user name as whole text, with regard
-    // to case, and `password` matches the hash.
+    // to case, and `password` matches the hash. A hash of unusable cost
+    // matches nothing and is never computed.
     bool accepts(const QString &user, const SecretBytes &password) const;
 
     const QString &user() const { return m_user; }

@@ -86,9 +86,10 @@ void readBoards(const IniDocument &document, SetupRecord &record)
         row.boardType = takeField(rest);
         row.baseAddress = takeField(rest);
         row.channelCount = takeField(rest);
-        // The row of key i is always row i + 1, even when earlier keys were skipped.
-        record.setBoardRow(static_cast<int>(i) + 1, row);
+        // Rows are compacted: a skipped key leaves no gap, so rows 1 to the
+        // count are exactly the boards read and a Save writes every one back.
         ++counted;
+        record.setBoardRow(counted, row);
     }
     record.boardCount = counted;
 }
@@ -133,6 +134,8 @@ SetupLoadResult SetupFileLoader::read(const IniDocument &document, SetupRecord &
             continue;
         record.instruments[page] = readInstrument(document, sectionInstrument[page], lists);
         result.instrumentRead[page] = true;
+        result.asRead[page] = {document.readString(sectionInstrument[page], keyType),
+                               document.readString(sectionInstrument[page], keyConfiguration)};
     }
     if (record.uses(UseFlag::ComputerBoards)) {
         readBoards(document, record);

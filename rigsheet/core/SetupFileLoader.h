@@ -20,6 +20,15 @@ struct SetupLoadResult
     // The encoding the file came in, for saving it back the same way.
     TextEncoding encoding = TextEncoding::Windows1252;
     std::array<bool, 2> instrumentRead{};
+    // Type and configuration of each instrument read, as the file holds them:
+    // a text that none of the lists holds is kept for a restricted Save, which
+    // must write back what the operator could neither see in a list nor change.
+    struct FileTexts
+    {
+        QString type;
+        QString configuration;
+    };
+    std::array<FileTexts, 2> asRead;
     bool boardsRead = false;
     bool oxygenMonitorRead = false;
 };
@@ -27,7 +36,8 @@ struct SetupLoadResult
 // Reads the instrument set-up file into a set-up record. Only what is read is
 // overwritten: a page, the board rows or the oxygen monitor port whose use flag
 // is false in the file keep what the record held, and so do board rows the
-// file does not fill.
+// file does not fill. The boards read fill rows 1 to the count in key order,
+// with no gap where a key is empty.
 class SetupFileLoader
 {
 public:

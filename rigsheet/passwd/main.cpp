@@ -5,16 +5,20 @@
 // Asks for the password twice on a terminal (without echo) or reads one line
 // from standard input, and writes USER with an Argon2id hash of the password
 // to the login settings file, by default login.ini beside this program (and
-// so beside the editor installed with it). The file is replaced in one step.
+// so beside the editor installed with it). The file is replaced in one step,
+// with mode 0644 and never through a symbolic link, and the tool says where
+// it wrote and whether the editor will believe the file there.
 
 #include "common/core/AppError.h"
 #include "common/core/ProgramCommandLine.h"
+#include "core/LoginFileTrust.h"
 #include "core/LoginSettings.h"
 #include "passwd/PasswordPrompt.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -81,7 +85,12 @@ int main(int argc, char **argv)
     } catch (const common::AppError &e) {
         return fail(e.message());
     }
+    const QString written = QFileInfo(path).absoluteFilePath();
     std::fprintf(stderr, "Login for %s written to %s\n", qUtf8Printable(arguments.first()),
-                 qUtf8Printable(QDir::toNativeSeparators(path)));
+                 qUtf8Printable(QDir::toNativeSeparators(written)));
+    // Installed beside the editor, this tool shares its owner.
+    const QString refusal = rigsheet::LoginFileTrust::refusal(written, QCoreApplication::applicationFilePath());
+    if (!refusal.isEmpty())
+        std::fprintf(stderr, "rigsheet-passwd: warning: %s\n", qUtf8Printable(refusal));
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "ui/BoardSetupGrid.h"
+#include "RealKeys.h"
 #include "TestPrinters.h"
 
 #include "common/RecordingMessageSink.h"
@@ -180,6 +181,31 @@ TEST_F(RigsheetBoardGrid, RestrictedModeOvertypesUnderTheMasks)
     EXPECT_EQ(grid->rows().at(1).baseAddress, "700");
     EXPECT_EQ(count->text(), "2");
     EXPECT_EQ(grid->rows().size(), 4);
+}
+
+// Real keyboard events: Delete and Backspace carry control characters and
+// still only move the caret; keys held with Ctrl or Alt type no digit and
+// do not beep, even where they carry one.
+TEST_F(RigsheetBoardGrid, RealKeysInTheMaskedEditTypeOnlyDigits)
+{
+    using namespace common::test;
+    load({relay}, 1);
+    grid->setCellEditing(true);
+    click(1, BoardTable::BaseAddress);
+    typeText(grid, "61");
+    press(grid, deleteKey);
+    press(grid, backspaceKey);   // beeps: it types a character that is no digit
+    typeText(grid, "2");
+    EXPECT_EQ(grid->rows().at(0).baseAddress, "210");
+    EXPECT_EQ(messages.beeps(), 1);
+
+    messages.clear();
+    for (const RealKey &command : {ctrlA, ctrlC, ctrlV, ctrlZ, RealKey{Qt::Key_7, Qt::AltModifier, "7"},
+                                   RealKey{Qt::Key_9, Qt::ControlModifier, "9"}})
+        press(grid, command);
+    EXPECT_EQ(grid->rows().at(0), (BoardRow{"0", "QVO-RELAY24", "210", "24"}));
+    EXPECT_EQ(messages.beeps(), 0);
+    EXPECT_EQ(count->text(), "1");
 }
 
 // An edit that does not fill its mask keeps the cell; a digit typed into an

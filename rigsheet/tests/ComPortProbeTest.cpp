@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QProcess>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rigsheet;
 using namespace rigsheet::test;
@@ -67,6 +69,44 @@ TEST(RigsheetComPortProbe, NumbersWithoutADeviceAreNeverOpened)
     EXPECT_TRUE(probe.presentPorts().isEmpty());
     EXPECT_EQ(opener.asked.size(), 96);
     EXPECT_EQ(opener.asked.last(), "/nowhere/ttyACM31");
+}
+
+// The kernel's tty class in a temporary folder: ttyS0 has a UART (type 4),
+// ttyS1 is a placeholder (type 0), ttyS2 has no class entry at all.
+class FakeTtyClass
+{
+public:
+    FakeTtyClass()
+    {
+        for (const auto &[name, type] : {std::pair{"ttyS0", "4\n"}, std::pair{"ttyS1", "0\n"}}) {
+            EXPECT_TRUE(QDir(m_dir.path()).mkpath(name));
+            QFile file(m_dir.filePath(QString::fromLatin1(name) + "/type"));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(type);
+        }
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST(RigsheetComPortProbe, PlaceholderWithoutAUartIsNeverOpened)
+{
+    const FakeTtyClass ttyClass;
+    const ComPortDevices devices = ComPortDevices::linuxDevices("/dev", ttyClass.path());
+    EXPECT_FALSE(devices.isPlaceholder(1));
+    EXPECT_TRUE(devices.isPlaceholder(2));
+    EXPECT_FALSE(devices.isPlaceholder(3));    // no class entry: the open decides
+    EXPECT_FALSE(devices.isPlaceholder(34));   // USB nodes exist only with hardware
+    EXPECT_FALSE(ComPortDevices::windows().isPlaceholder(2));
+
+    TableOpener opener;
+    opener.outcomes = {{"/dev/ttyS0", SerialOpenOutcome::Opened},
+                       {"/dev/ttyS1", SerialOpenOutcome::AccessDenied},
+                       {"/dev/ttyS2", SerialOpenOutcome::AccessDenied}};
+    EXPECT_EQ(ComPortProbe(opener, devices).presentPorts(), QList<int>({1, 3}));
+    EXPECT_FALSE(opener.asked.contains("/dev/ttyS1"));
 }
 
 class RigsheetSerialPorts : public ::testing::Test
@@ -137,6 +177,41 @@ TEST_F(RigsheetSerialPorts, PortWithoutAccessRightsIsPresent)
     file.close();
     ASSERT_EQ(chmod(plain.toLocal8Bit().constData(), 0), 0);
     EXPECT_FALSE(ComPortProbe(opener, folder.devices()).isPresent(2));
+}
+
+// Real pseudo-terminals behind a fake tty class: a node the class marks as
+// a placeholder is absent even though it opens.
+TEST_F(RigsheetSerialPorts, PlaceholderNodesAreAbsentRealOnesPresent)
+{
+    const FakeTtyClass ttyClass;
+    folder.addPort(1);
+    folder.addPort(2);
+    folder.addPort(3);
+    const ComPortDevices devices = ComPortDevices::linuxDevices(folder.path(), ttyClass.path());
+    EXPECT_EQ(ComPortProbe(opener, devices).presentPorts(), QList<int>({1, 3}));
+}
+
+// Each open of a real port pulses its DTR line: the probe opens a free port once.
+TEST_F(RigsheetSerialPorts, FreePortIsOpenedOnce)
+{
+    folder.addPort(1);
+    const QString device = folder.devices().deviceFor(1);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Closes are watched too, as equal events in a row would be merged into one.
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(QFile::symLinkTarget(device)).constData(),
+                                IN_OPEN | IN_CLOSE),
+              0);
+
+    EXPECT_EQ(opener.tryOpen(device), SerialOpenOutcome::Opened);
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *at = buffer; at < buffer + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(at)->len)
+            opens += (reinterpret_cast<inotify_event *>(at)->mask & IN_OPEN) ? 1 : 0;
+    }
+    ::close(watch);
+    EXPECT_EQ(opens, 1);
 }
 
 } // namespace

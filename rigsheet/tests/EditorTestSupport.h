@@ -74,7 +74,11 @@ public:
         ASSERT_TRUE(QFile::link(terminal->portPath(), device)) << device.toStdString();
         m_terminals.push_back(std::move(terminal));
     }
-    ComPortDevices devices() const { return ComPortDevices::linuxDevices(m_dir.path()); }
+    // No tty class information: the ports here are judged by opening them alone.
+    ComPortDevices devices() const
+    {
+        return ComPortDevices::linuxDevices(m_dir.path(), m_dir.filePath(QStringLiteral("no-tty-class")));
+    }
     QString path() const { return m_dir.path(); }
 
 private:
@@ -121,6 +125,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         writeFile(QStringLiteral("swb.ini"), testSwitchBoxes);
         writeFile(QStringLiteral("login.ini"), quickLogin);
+        // The editor's executable in this installation: its owner may own login.ini.
+        writeFile(QStringLiteral("rigsheet"), QByteArray());
         ports.addPort(1);
         ports.addPort(34);
     }
@@ -146,6 +152,7 @@ protected:
         environment.setupFilePath = filePath(QStringLiteral("Key.ini"));
         environment.switchBoxPath = filePath(QStringLiteral("swb.ini"));
         environment.loginSettingsPath = filePath(QStringLiteral("login.ini"));
+        environment.programPath = filePath(QStringLiteral("rigsheet"));
         environment.portDevices = ports.devices();
         environment.chooseFileToOpen = [this](QWidget *) { return chosenFile; };
         environment.chooseFileToSave = [this](QWidget *) { return chosenFile; };

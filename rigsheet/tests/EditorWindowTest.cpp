@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 #include "ModalAnswer.h"
+#include "RealKeys.h"
 
 #include "ui/BoardSetupGrid.h"
 #include "ui/ChannelSpinEdit.h"
@@ -12,6 +13,7 @@
 #include "ui/UseOptionsGroup.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -44,7 +46,7 @@ TEST_F(RigsheetEditorWindow, FixedSizeWindowWithMinimiseOnly)
 {
     const auto window = openEditor();
     EXPECT_EQ(window->objectName(), "FormRigsheet");
-    EXPECT_EQ(window->windowTitle(), "QVO Instrument Set-up");
+    EXPECT_EQ(window->windowTitle(), "QVO Instrument Specification");
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -273,11 +275,19 @@ TEST_F(RigsheetEditorPages, ConfigurationLimitsTheChannelCount)
     EXPECT_EQ(count->value(), "1");
     EXPECT_EQ(channels("ebChannels2")->value(), "1");   // the other page is untouched
 
-    // Nothing can be typed into the count.
+    // Nothing can be typed into the count, neither by typing nor by the
+    // editing keys of a real keyboard; its arrow keys still step.
+    using namespace common::test;
     chooseEntry(list("cbConfig1"), "Process 9");
     QTest::keyClicks(count, "7");
     QTest::keyClick(count, Qt::Key_Backspace);
     EXPECT_EQ(count->value(), "1");
+    QApplication::clipboard()->setText("7");
+    for (const RealKey &key : {deleteKey, backspaceKey, ctrlA, ctrlX, ctrlV, typed('7')})
+        press(count, key);
+    EXPECT_EQ(count->value(), "1");
+    press(count, RealKey{Qt::Key_Up, Qt::NoModifier, QString()});
+    EXPECT_EQ(count->value(), "2");
 }
 
 TEST_F(RigsheetEditorPages, TimeOutTakesDigitsOnlyAndIsNeverLeftEmpty)
@@ -300,6 +310,43 @@ TEST_F(RigsheetEditorPages, TimeOutTakesDigitsOnlyAndIsNeverLeftEmpty)
     EXPECT_FALSE(timeOut->hasFocus());
     EXPECT_EQ(timeOut->text(), "1");
     EXPECT_EQ(messages.beeps(), 4);
+}
+
+// The keys as an X11 keyboard sends them: editing keys carry control
+// characters, which the digit filter must leave to the edit.
+TEST_F(RigsheetEditorPages, TimeOutEditingKeysOfARealKeyboardReachTheField)
+{
+    using namespace common::test;
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit *timeOut = edit("ebTimeout1");
+    timeOut->setFocus();
+    timeOut->setText("123");
+
+    timeOut->setCursorPosition(0);
+    press(timeOut, deleteKey);   // before "1" of "123"
+    EXPECT_EQ(timeOut->text(), "23");
+    press(timeOut, ctrlA);
+    press(timeOut, typed('5'));
+    EXPECT_EQ(timeOut->text(), "5");
+    typeText(timeOut, "67");
+    press(timeOut, backspaceKey);
+    EXPECT_EQ(timeOut->text(), "56");
+    press(timeOut, ctrlA);
+    press(timeOut, ctrlX);
+    EXPECT_EQ(timeOut->text(), "");
+    press(timeOut, ctrlZ);
+    EXPECT_EQ(timeOut->text(), "56");
+    press(timeOut, ctrlA);
+    press(timeOut, ctrlC);
+    press(timeOut, homeKey);
+    press(timeOut, ctrlV);
+    EXPECT_EQ(timeOut->text(), "5656");
+    EXPECT_EQ(messages.beeps(), 0);
+    press(timeOut, typed('x'));
+    EXPECT_EQ(timeOut->text(), "5656");
+    EXPECT_EQ(messages.beeps(), 1);
 }
 
 TEST_F(RigsheetEditorPages, UseBoxesFollowTheirPagesWithinATick)

@@ -2,7 +2,9 @@
 #include "TestPrinters.h"
 
 #include "common/core/AppError.h"
+#include "core/LoginFileTrust.h"
 #include "core/LoginSettings.h"
+#include "core/PasswordHashCost.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rigsheet;
 using rigsheet::test::quickLogin;
@@ -174,6 +177,148 @@ TEST_F(RigsheetLoginSettings, ToolRefusesWhatWouldGiveNoUsableLogin)
     EXPECT_EQ(runTool({"--file", file}, "x\n"), 2);             // no user name
     EXPECT_EQ(runTool({"--file", file, "--cost", "cheap", "sites"}, "x\n"), 2);
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// Who may change the login file decides who may open the full editor.
+TEST_F(RigsheetLoginSettings, OnlyAFileNobodyElseCanChangeIsTrusted)
+{
+    const QString folder = dir.filePath("install");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    const QString file = folder + "/login.ini";
+    const QString program = folder + "/rigsheet";
+    for (const QString &name : {file, program}) {
+        QFile created(name);
+        ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+    }
+    auto setMode = [](const QString &name, mode_t mode) {
+        ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), mode), 0);
+    };
+    auto refusal = [&] { return LoginFileTrust::refusal(file, program).toStdString(); };
+    const std::string prefix = "The login file " + file.toStdString() + " is not trusted, as ";
+    const std::string restricted = "; the editor opens in restricted mode";
+
+    setMode(file, 0644);
+    EXPECT_EQ(refusal(), "");
+    setMode(file, 0600);
+    EXPECT_EQ(refusal(), "");
+    for (const mode_t mode : {0664, 0646, 0666}) {
+        setMode(file, mode);
+        EXPECT_EQ(refusal(), prefix + "other users can change it" + restricted) << std::oct << mode;
+    }
+    setMode(file, 0644);
+    for (const mode_t mode : {0775, 0757, 01777}) {   // a sticky folder such as /tmp too
+        setMode(folder, mode);
+        EXPECT_EQ(refusal(), prefix + "other users can change its folder" + restricted) << std::oct << mode;
+    }
+    setMode(folder, 0755);
+
+    // A link is never followed, whatever it points to.
+    const QString link = folder + "/linked.ini";
+    ASSERT_TRUE(QFile::link(file, link));
+    EXPECT_EQ(LoginFileTrust::refusal(link, program).toStdString(),
+              "The login file " + link.toStdString() + " is not trusted, as it is a symbolic link" + restricted);
+    // Nothing there: no login, and nothing to report.
+    EXPECT_EQ(LoginFileTrust::refusal(folder + "/missing.ini", program), "");
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving files to other users needs root";
+    const uid_t other = 65534;   // nobody
+    auto setOwner = [](const QString &name, uid_t owner) {
+        ASSERT_EQ(::chown(QFile::encodeName(name).constData(), owner, gid_t(-1)), 0);
+    };
+    setOwner(file, other);
+    EXPECT_EQ(refusal(), prefix + "it belongs to another user" + restricted);
+    setOwner(program, other);   // the program's owner may own it
+    EXPECT_EQ(refusal(), "");
+    setOwner(folder, other);
+    EXPECT_EQ(refusal(), "");
+    setOwner(program, 0);
+    EXPECT_EQ(refusal(), prefix + "it belongs to another user" + restricted);
+    setOwner(file, 0);
+    EXPECT_EQ(refusal(), prefix + "its folder belongs to another user" + restricted);
+}
+
+// Only the costs the tool writes (with a small margin) are ever computed.
+TEST_F(RigsheetLoginSettings, HashCostIsReadBeforeTheHashIsComputed)
+{
+    const QByteArray tail = "$tlC1wEL5mR0XpniJmBeAGQ$qOAMP6872tRpzfOksQAni0EZrB2lj+W4F0nXp9k1pT0";
+    const std::pair<const char *, bool> cases[] = {
+        {"$argon2id$v=19$m=8,t=1,p=1", true},
+        {"$argon2id$v=19$m=65536,t=2,p=1", true},     // interactive
+        {"$argon2id$v=19$m=262144,t=3,p=1", true},    // moderate
+        {"$argon2id$v=19$m=327680,t=4,p=1", true},    // the margin
+        {"$argon2id$v=19$m=327681,t=3,p=1", false},
+        {"$argon2id$v=19$m=262144,t=5,p=1", false},
+        {"$argon2id$v=19$m=65536,t=4294967295,p=1", false},
+        {"$argon2id$v=19$m=4294967295,t=2,p=1", false},
+        {"$argon2id$v=19$m=65536,t=99999999999999999999,p=1", false},
+        {"$argon2id$v=19$m=65536,t=2,p=4", false},
+        {"$argon2id$v=19$m=65536,t=0,p=1", false},
+        {"$argon2id$v=19$m=65536,t=02,p=1", false},
+        {"$argon2id$v=19$m=65536,t=-2,p=1", false},
+        {"$argon2id$v=19$t=2,m=65536,p=1", false},
+        {"$argon2i$v=19$m=65536,t=2,p=1", false},
+        {"$argon2id$v=16$m=65536,t=2,p=1", false},
+    };
+    for (const auto &[costs, usable] : cases) {
+        const QByteArray hash = QByteArray(costs) + tail;
+        const std::optional<PasswordHashCost> cost = PasswordHashCost::of(hash);
+        EXPECT_EQ(cost && cost->isUsable(), usable) << costs;
+    }
+    EXPECT_FALSE(PasswordHashCost::of("$argon2id$v=19$m=8,t=1,p=1$salt").has_value());
+    EXPECT_FALSE(PasswordHashCost::of("246810q").has_value());
+}
+
+TEST_F(RigsheetLoginSettings, UntrustedOrUnusableFileIsRefusedWithItsReason)
+{
+    const QString program = path("rigsheet");
+    write("", "rigsheet");
+    write(quickLogin);
+    ASSERT_TRUE(LoginSettings::readTrusted(path(), program).has_value());
+    EXPECT_FALSE(LoginSettings::readTrusted(path("missing.ini"), program).has_value());
+
+    QByteArray frozen = quickLogin;
+    frozen.replace("m=8,t=1,p=1", "m=8,t=4294967295,p=1");
+    write(frozen);
+    try {
+        LoginSettings::readTrusted(path(), program);
+        FAIL() << "no error";
+    } catch (const common::AppError &e) {
+        EXPECT_EQ(e.message(), "The login file " + path() + " is unusable: its password hash is not one that "
+                                                            "rigsheet-passwd writes; the editor opens in restricted mode");
+    }
+    // read() gives the settings, but they accept nothing and never run the hash.
+    EXPECT_FALSE(LoginSettings::read(path())->accepts("sites", secret("246810q")));
+
+    write(quickLogin);
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0666), 0);
+    EXPECT_THROW(LoginSettings::readTrusted(path(), program), common::AppError);
+}
+
+// The tool writes mode 0644 whatever the umask, replaces a link instead of
+// writing through it, and says where it wrote.
+TEST_F(RigsheetLoginSettings, ToolWritesAFileOnlyItsOwnerCanChangeNeverThroughALink)
+{
+    write("kept", "target.ini");
+    ASSERT_TRUE(QFile::link(path("target.ini"), path()));
+    const mode_t previous = ::umask(0);
+    QByteArray errors;
+    const int status = runTool({"--cost", "interactive", "--file", path(), "sites"}, "246810q\n", &errors);
+    ::umask(previous);
+    ASSERT_EQ(status, 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(("Login for sites written to " + path() + "\n").toUtf8())) << errors.toStdString();
+
+    struct stat written {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path()).constData(), &written), 0);
+    EXPECT_TRUE(S_ISREG(written.st_mode));
+    EXPECT_EQ(written.st_mode & 07777, 0644u);
+    QFile target(path("target.ini"));
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "kept");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "a temporary file was left";
+    ASSERT_TRUE(LoginSettings::read(path()).has_value());
+    EXPECT_TRUE(LoginSettings::read(path())->accepts("sites", secret("246810q")));
 }
 
 } // namespace

@@ -55,7 +55,7 @@ class RigsheetLoginExecute : public EditorFixture
 
 TEST_F(RigsheetLoginExecute, EachLoginIsAFreshDialogWithoutASecondTry)
 {
-    TddgPasswordDialog login(filePath("login.ini"));
+    TddgPasswordDialog login(filePath("login.ini"), filePath("rigsheet"));
     EXPECT_EQ(login.objectName(), "PasswordDialog");
     answerLoginDialog({"sites", "246810"});
     EXPECT_FALSE(login.Execute());

@@ -1,13 +1,16 @@
 #include "EditorTestSupport.h"
 #include "OrdinaryUser.h"
+#include "RealKeys.h"
 
 #include "ui/BoardSetupGrid.h"
 #include "ui/ChannelSpinEdit.h"
 
 #include <QCheckBox>
+#include <QFileDevice>
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -85,6 +88,35 @@ TEST_F(RigsheetRestrictedMode, WithoutTheLoginFileNoPairOpensTheFullEditor)
     EXPECT_TRUE(openEditor(rightLogin)->restricted());
 }
 
+// A login file others could have written, or one whose hash would take for
+// ever to check, opens nothing: restricted mode, and the reason said once.
+TEST_F(RigsheetRestrictedMode, LoginFileThatCannotBeBelievedGivesRestrictedModeAndSaysWhy)
+{
+    const QString file = filePath("login.ini");
+    QByteArray frozen = quickLogin;
+    frozen.replace("m=8,t=1,p=1", "m=8,t=4294967295,p=1");
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {[&] { ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions(0x6666))); },
+         "The login file " + file + " is not trusted, as other users can change it; the editor opens in "
+                                    "restricted mode."},
+        {[&] { writeFile("login.ini", frozen); },
+         "The login file " + file + " is unusable: its password hash is not one that rigsheet-passwd writes; "
+                                    "the editor opens in restricted mode."},
+    };
+    for (const auto &[spoil, expected] : cases) {
+        SCOPED_TRACE(expected.toStdString());
+        writeFile("login.ini", quickLogin);
+        ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions(0x6444)));
+        spoil();
+        messages.clear();
+        const auto window = openEditor(rightLogin);
+        EXPECT_TRUE(window->restricted());
+        EXPECT_FALSE(window->programEnded());
+        EXPECT_EQ(messages.texts(common::RecordingMessageSink::Kind::Error), QStringList{expected});
+        EXPECT_EQ(child<QLineEdit>(window.get(), "ebName1")->text(), "Stack Line A");
+    }
+}
+
 TEST_F(RigsheetRestrictedMode, LoginSetByTheToolOpensTheFullEditor)
 {
     QFile::remove(filePath("login.ini"));
@@ -143,6 +175,57 @@ TEST_F(RigsheetRestrictedMode, ShowsOnlyWhatTheFileUsesAndFixesTheEquipment)
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
 }
 
+// Instrument 2 is hidden: no key of a real keyboard and no click makes it current.
+TEST_F(RigsheetRestrictedMode, HiddenPageCannotBeReachedByKeysOrClicks)
+{
+    using common::test::RealKey;
+    const auto window = openEditor({});
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto *pages = child<QTabWidget>(window.get(), "pctInstrument");
+    QLineEdit *name = child<QLineEdit>(window.get(), "ebName1");
+    name->setFocus();
+    const RealKey keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, "\t"},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "\t"},
+        {Qt::Key_PageDown, Qt::ControlModifier, ""},
+        {Qt::Key_PageUp, Qt::ControlModifier, ""},
+        {Qt::Key_Right, Qt::NoModifier, ""},
+        {Qt::Key_Left, Qt::NoModifier, ""},
+    };
+    QList<int> seen;
+    for (int round = 0; round < 3; ++round) {
+        for (const RealKey &key : keys) {
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : pages;
+            common::test::press(focus, key);
+            seen.append(pages->currentIndex());
+            // The arrow keys move between tabs once the tab bar has the focus.
+            pages->tabBar()->setFocus();
+        }
+    }
+    EXPECT_FALSE(seen.contains(1)) << "Instrument 2 became current";
+    EXPECT_TRUE(seen.contains(0));
+    EXPECT_TRUE(seen.contains(2));
+
+    // From the board grid, Ctrl+Tab goes on past the hidden page too.
+    pages->setCurrentIndex(2);
+    auto *grid = child<BoardSetupGrid>(window.get(), "sgBoardSetup");
+    grid->setFocus();
+    common::test::press(grid, keys[0]);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    common::test::press(QApplication::focusWidget(), keys[1]);
+    EXPECT_EQ(pages->currentIndex(), 2);
+
+    // A click anywhere along the tab bar reaches the shown tabs only.
+    QTabBar *bar = pages->tabBar();
+    for (int x = 1; x < bar->width(); x += 4) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(x, bar->height() / 2));
+        ASSERT_NE(pages->currentIndex(), 1) << "click at " << x;
+    }
+    EXPECT_FALSE(child<QComboBox>(window.get(), "cbType2")->isVisible());
+}
+
 TEST_F(RigsheetRestrictedMode, OxygenMonitorInUseKeepsItsPort)
 {
     writeFile("Key.ini", siteFile + "[OxygenMonitor]\r\nComPort=34\r\n");
@@ -181,6 +264,56 @@ TEST_F(RigsheetRestrictedMode, SiteDetailsCanBeChangedAndSaved)
                              "Board#0=0,QVO-RELAY24,300,24\r\n", "[Vaporig]\r\nLowLevel=1\r\n", "OPC Server=1\r\n"})
         EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
     EXPECT_FALSE(saved.contains("[Instrument2]"));
+}
+
+// Type, configuration and channels are fixed in restricted mode: what the
+// lists of this installation cannot show (a newer type, a configuration this
+// swb.ini lacks, no swb.ini at all) is shown and saved back as the file holds it.
+TEST_F(RigsheetRestrictedMode, SaveWritesBackFixedFieldsTheListsDoNotHold)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray from;
+        QByteArray to;
+        bool withSwitchBoxes;
+        const char *shownType;
+        const char *shownConfiguration;
+    };
+    const Case cases[] = {
+        {"unknown type and configuration", "Type=Model-09\r\nName=Stack Line A\r\nComPort=1\r\nChannels=3\r\n"
+                                           "TimeOut=5\r\nConfiguration=Stack 4\r\n",
+         "Type=Model-99\r\nName=Stack Line A\r\nComPort=1\r\nChannels=2\r\nTimeOut=5\r\n"
+         "Configuration=Stack 7\r\n",
+         true, "Model-99", "Stack 7"},
+        {"no swb.ini", "", "", false, "", "Stack 4"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = siteFile;
+        if (!c.from.isEmpty())
+            file.replace(c.from, c.to);
+        writeFile("Key.ini", file);
+        if (!c.withSwitchBoxes)
+            QFile::remove(filePath("swb.ini"));
+        const auto window = openEditor({});
+        ASSERT_TRUE(window->restricted());
+        EXPECT_EQ(child<QComboBox>(window.get(), "cbType1")->placeholderText(), c.shownType);
+        EXPECT_EQ(child<QComboBox>(window.get(), "cbConfig1")->placeholderText(), c.shownConfiguration);
+        QLineEdit *name = child<QLineEdit>(window.get(), "ebName1");
+        name->selectAll();
+        QTest::keyClicks(name, "Line B");
+        QTest::mouseClick(toolButton(*window, "tbtnSave"), Qt::LeftButton);
+        EXPECT_TRUE(messages.messages().isEmpty());
+
+        const QByteArray expected = c.withSwitchBoxes
+            ? "[Instrument1]\r\nType=Model-99\r\nName=Line B\r\nComPort=1\r\nChannels=2\r\nTimeOut=5\r\n"
+              "Configuration=Stack 7\r\nDSR=1\r\n"
+            : "[Instrument1]\r\nType=Model-09\r\nName=Line B\r\nComPort=1\r\nChannels=3\r\nTimeOut=5\r\n"
+              "Configuration=Stack 4\r\nDSR=1\r\n";
+        const QByteArray saved = readFile("Key.ini");
+        EXPECT_TRUE(saved.contains(expected)) << saved.toStdString();
+    }
 }
 
 TEST_F(RigsheetRestrictedMode, StartWithoutTheSetupFileEndsTheProgram)

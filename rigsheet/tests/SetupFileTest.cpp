@@ -229,18 +229,30 @@ TEST_F(RigsheetSetupFile, BoardReadingQuirks)
     record.boardRows = {{"a", "b", "c", "d"}, {"e", "f", "g", "h"}, {"i", "j", "k", "l"}, {"m", "n", "o", "p"},
                         {"q", "r", "s", "t"}};
     load("[Use]\r\nComputerBoards=1\r\n[ComputerBoards]\r\n"
-         "Board#0=\r\n"              // skipped: row 1 keeps its texts
+         "Board#0=\r\n"              // skipped, and the rows close up behind it
          "Board#1=1,PCI-7230\r\n"    // missing trailing fields are empty
          "Board#2=2,X,300,8,extra\r\n"  // extra fields dropped
          "Board#9=9,late,0,1\r\n"    // number 9 is beyond the 4 keys: never read
          "board#3=,,,\r\n");
     EXPECT_EQ(record.boardRows,
-              (QList<BoardRow>{{"a", "b", "c", "d"},
-                               {"1", "PCI-7230", "", ""},
+              (QList<BoardRow>{{"1", "PCI-7230", "", ""},
                                {"2", "X", "300", "8"},
                                {"", "", "", ""},
+                               {"m", "n", "o", "p"},   // rows after the count keep their texts
                                {"q", "r", "s", "t"}}));
     EXPECT_EQ(record.boardCount, 3);
+}
+
+// A gap among the boards: every board read is a board saved.
+TEST_F(RigsheetSetupFile, BoardAfterAnEmptyKeyIsSavedBack)
+{
+    load("[Use]\r\nInstrument1=1\r\nComputerBoards=1\r\n[Instrument1]\r\nComPort=1\r\nChannels=1\r\n"
+         "[ComputerBoards]\r\nBoard#0=\r\nBoard#1=0,QVO-RELAY24,500,24\r\n");
+    EXPECT_EQ(record.boardCount, 1);
+    EXPECT_EQ(record.boardRow(1), (BoardRow{"0", "QVO-RELAY24", "500", "24"}));
+    ASSERT_EQ(SetupFileSaver::save(path(), record), QString());
+    EXPECT_TRUE(readBytes(path()).endsWith("[ComputerBoards]\r\nBoard#0=0,QVO-RELAY24,500,24\r\n"))
+        << readBytes(path()).toStdString();
 }
 
 TEST_F(RigsheetSetupFile, LoadKeepsWhatItDoesNotRead)

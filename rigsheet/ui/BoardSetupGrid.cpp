@@ -2,6 +2,7 @@
 
 #include "common/ErrorHandler.h"
 #include "common/OperatorMessages.h"
+#include "common/TypedText.h"
 #include "ui/BoardCellDelegate.h"
 
 #include <QFocusEvent>
@@ -180,6 +181,13 @@ void BoardSetupGrid::ensureRows(int count)
 
 void BoardSetupGrid::keyPressEvent(QKeyEvent *event)
 {
+    // Ctrl+Tab, Ctrl+PgDn and the like turn the pages around the grid.
+    const int key = event->key();
+    if (common::isCommandKey(*event)
+        && (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+        event->ignore();
+        return;
+    }
     common::guarded([&] { sgBoardSetupKeyDown(*event); });
 }
 
@@ -202,10 +210,21 @@ void BoardSetupGrid::sgBoardSetupKeyDown(const QKeyEvent &event)
     else if (!moveCaret(key) && (movesBetweenRows(key) || movesWithinRow(key)))
         navigate(key, event.modifiers());
 
-    // Every character the key types passes the filter. Tab only moves the
-    // focus, and Delete types nothing (some platforms give it a DEL text).
-    if (event.key() != Qt::Key_Tab && event.key() != Qt::Key_Backtab && event.key() != Qt::Key_Delete) {
-        for (const QChar character : event.text())
+    // Keys held with Ctrl or Alt are commands and type nothing into a cell.
+    // Backspace, Enter and Esc type a character that is no digit, so they
+    // beep; Tab and Delete type none. Other keys are judged by their
+    // printable text only.
+    if (common::isCommandKey(event))
+        return;
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        common::beep();
+        return;
+    default:
+        for (const QChar character : common::typedText(event))
             sgBoardSetupKeyPress(character);
     }
 }

@@ -27,7 +27,8 @@ namespace rigsheet {
 // The rules are BoardTable's and BoardGridRules'; the grid shows the rows and
 // turns keys, characters and clicks into them:
 // - "Type" and "No of Channels" never become the current cell;
-// - Backspace acts as Left (and beeps, as it types no digit);
+// - Backspace acts as Left (and beeps, as it types no digit); keys held with
+//   Ctrl or Alt type nothing;
 // - full mode: whole rows highlighted, nothing editable, Delete deletes the
 //   highlighted row, any character but a digit beeps;
 // - restricted mode: board number and base address are edited in place under

@@ -10,6 +10,8 @@
 #include "ui/SetupFileDialog.h"
 #include "ui/SetupFileSession.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace rigsheet {
@@ -23,6 +25,8 @@ struct EditorEnvironment
     QString setupFilePath = SetupFileLoader::defaultPath();
     QString switchBoxPath = SwitchBoxDefinitions::defaultPath();
     QString loginSettingsPath = LoginSettings::defaultPath();
+    // The editor's executable: its owner, besides root, may own the login file.
+    QString programPath = QCoreApplication::applicationFilePath();
     std::shared_ptr<const SerialPortOpener> portOpener = std::make_shared<QtSerialPortOpener>();
     ComPortDevices portDevices = ComPortDevices::forThisPlatform();
     SetupFileSession::PathChooser chooseFileToOpen = &chooseSetupFileToOpen;

@@ -2,6 +2,7 @@
 
 #include "common/ErrorHandler.h"
 #include "common/OperatorMessages.h"
+#include "common/TypedText.h"
 #include "core/ChannelRange.h"
 #include "core/InstrumentTypePicture.h"
 #include "ui/ChannelSpinEdit.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <utility>
 
 namespace rigsheet {
@@ -142,9 +144,43 @@ void InstrumentPage::selectStartChoices()
 
 InstrumentSettings InstrumentPage::settings() const
 {
-    return {m_cbType->currentText(),   m_ebName->text(),    m_cbPort->currentText(),
-            m_ebChannels->value(),     m_ebTimeout->text(), m_cbConfig->currentText(),
-            m_cbDsr->currentText()};
+    InstrumentSettings shown{m_cbType->currentText(),   m_ebName->text(),    m_cbPort->currentText(),
+                             m_ebChannels->value(),     m_ebTimeout->text(), m_cbConfig->currentText(),
+                             m_cbDsr->currentText()};
+    if (m_fixed && m_holding) {
+        if (m_cbType->currentIndex() < 0)
+            shown.type = m_heldType;
+        if (holdsConfiguration()) {
+            shown.configuration = m_heldConfiguration;
+            shown.channels = m_heldChannels;
+        }
+    }
+    return shown;
+}
+
+void InstrumentPage::holdAsRead(const QString &type, const QString &configuration, const QString &channels)
+{
+    m_holding = true;
+    m_heldType = type;
+    m_heldConfiguration = configuration;
+    m_heldChannels = channels;
+    showHeldFields();
+}
+
+bool InstrumentPage::holdsConfiguration() const
+{
+    return m_cbConfig->currentIndex() < 0 && !m_heldConfiguration.isEmpty();
+}
+
+void InstrumentPage::showHeldFields()
+{
+    const bool shown = m_fixed && m_holding;
+    m_cbType->setPlaceholderText(shown && m_cbType->currentIndex() < 0 ? m_heldType : QString());
+    m_cbConfig->setPlaceholderText(shown && holdsConfiguration() ? m_heldConfiguration : QString());
+    // A configuration the list lacks has no size, so the count was brought
+    // down to 1; the fixed count shows what the file holds.
+    if (shown && holdsConfiguration())
+        m_ebChannels->setValue(m_heldChannels);
 }
 
 void InstrumentPage::setSettings(const InstrumentSettings &settings)
@@ -177,6 +213,8 @@ void InstrumentPage::setFixedFieldsEnabled(bool enabled)
     for (QWidget *field : {static_cast<QWidget *>(m_cbType), static_cast<QWidget *>(m_ebChannels),
                            static_cast<QWidget *>(m_cbDsr), static_cast<QWidget *>(m_cbConfig)})
         field->setEnabled(enabled);
+    m_fixed = !enabled;
+    showHeldFields();
 }
 
 bool InstrumentPage::eventFilter(QObject *watched, QEvent *event)
@@ -199,11 +237,10 @@ bool InstrumentPage::eventFilter(QObject *watched, QEvent *event)
 
 bool InstrumentPage::ebTimeoutKeyPress(const QKeyEvent &key)
 {
-    // Keys that type nothing (arrows, function keys) and focus moves are no characters.
-    if (key.text().isEmpty() || key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
-        return false;
-    const QChar c = key.text().front();
-    if (c == QLatin1Char('\b') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+    // Only printable text is judged: Backspace, Delete, Ctrl+A and the like
+    // are editing commands and reach the edit.
+    const QString typed = common::typedText(key);
+    if (std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return false;
     common::beep();
     return true;

@@ -59,8 +59,15 @@ public:
     void cbConfigChange();
 
     // Restricted mode: type, channels, DSR and configuration can no longer
-    // be changed; name, COM port and time-out can.
+    // be changed; name, COM port and time-out can. While they are fixed, a
+    // type or configuration that its list does not hold is shown and given
+    // back as read (held by holdAsRead), and so is the channel count of a
+    // configuration the list does not hold, so a Save writes the file's
+    // values back instead of blanking them.
     void setFixedFieldsEnabled(bool enabled);
+    // The type, configuration and channels texts of the file last read into
+    // the page.
+    void holdAsRead(const QString &type, const QString &configuration, const QString &channels);
 
     QComboBox *typeList() const { return m_cbType; }
     QLineEdit *nameEdit() const { return m_ebName; }
@@ -75,11 +82,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Time-out key filter: only digits and backspace; anything else beeps.
+    // Time-out key filter: printable text other than digits beeps and is
+    // dropped; editing keys and keys held with Ctrl or Alt pass.
     // Returns true for a refused key.
     bool ebTimeoutKeyPress(const QKeyEvent &key);
     // Leaving an empty time-out puts "1" back.
     void ebTimeoutExit();
+    // Shows the held texts where the fixed lists have no entry for them.
+    void showHeldFields();
+    bool holdsConfiguration() const;
 
     int m_number;
     const InstrumentPictures &m_pictures;
@@ -93,6 +104,12 @@ private:
     QComboBox *m_cbDsr;
     ChannelSpinEdit *m_ebChannels;
     QLabel *m_image;
+
+    bool m_fixed = false;
+    bool m_holding = false;
+    QString m_heldType;
+    QString m_heldConfiguration;
+    QString m_heldChannels;
 };
 
 } // namespace rigsheet

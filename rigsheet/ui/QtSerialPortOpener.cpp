@@ -7,9 +7,7 @@
 
 #ifndef Q_OS_WIN
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace rigsheet {
@@ -17,9 +15,10 @@ namespace rigsheet {
 namespace {
 
 #ifndef Q_OS_WIN
-// Most numbers have no port behind them, or a device node without a UART.
-// Qt Serial Port takes and syncs a lock file before it even tries a device,
-// some milliseconds each, so a plain non-blocking open answers those first.
+// Most numbers have no device node. Qt Serial Port takes and syncs a lock
+// file before it even looks at a device, some milliseconds each, so a look at
+// the node answers those first, without opening anything: each open of a
+// real port pulses its DTR line, so the port is opened once, by Qt Serial Port.
 std::optional<SerialOpenOutcome> quickAnswer(const QString &deviceName)
 {
     const QByteArray path = QFile::encodeName(deviceName);
@@ -29,24 +28,6 @@ std::optional<SerialOpenOutcome> quickAnswer(const QString &deviceName)
     // Only a character device can be a serial port; a file refused for its
     // mode must not count as a port held by someone else.
     if (!S_ISCHR(status.st_mode))
-        return SerialOpenOutcome::Failed;
-    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        switch (errno) {
-        case EACCES:
-        case EPERM:
-        case EBUSY:
-            return SerialOpenOutcome::AccessDenied;
-        case ENOENT:
-        case ENOTDIR:
-            return SerialOpenOutcome::NoDevice;
-        default:
-            return SerialOpenOutcome::Failed;
-        }
-    }
-    const bool terminal = ::isatty(fd) == 1;
-    ::close(fd);
-    if (!terminal)
         return SerialOpenOutcome::Failed;
     return std::nullopt;
 }

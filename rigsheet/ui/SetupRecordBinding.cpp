@@ -43,6 +43,7 @@ void SetupRecordBinding::load(const SetupRecord &record, const SetupLoadResult &
         page.setSettings(record.instruments[i]);
         page.cbTypeChange();
         page.cbConfigChange();
+        page.holdAsRead(read.asRead[i].type, read.asRead[i].configuration, record.instruments[i].channels);
     }
     if (read.boardsRead) {
         m_controls.boards->setRows(record.boardRows);

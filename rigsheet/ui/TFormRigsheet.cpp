@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -47,7 +48,7 @@ TFormRigsheet::TFormRigsheet(EditorEnvironment environment, QWidget *parent)
     , m_environment(std::move(environment))
 {
     setObjectName(QStringLiteral("FormRigsheet"));
-    setWindowTitle(QStringLiteral("QVO Instrument Set-up"));
+    setWindowTitle(QStringLiteral("QVO Instrument Specification"));
     setWindowIcon(rigsheetApplicationIcon());
 
     createToolBar();
@@ -55,7 +56,7 @@ TFormRigsheet::TFormRigsheet(EditorEnvironment environment, QWidget *parent)
     m_detailsCheckTimer = new QTimer(this);
     m_detailsCheckTimer->setObjectName(QStringLiteral("DetailsCheckTimer"));
     m_detailsCheckTimer->setInterval(detailsCheckInterval);
-    m_passwordDialog = new TddgPasswordDialog(m_environment.loginSettingsPath, this);
+    m_passwordDialog = new TddgPasswordDialog(m_environment.loginSettingsPath, m_environment.programPath, this);
     m_binding = std::make_unique<SetupRecordBinding>(
         SetupRecordBinding::Controls{m_gbAllowed, m_pages, m_sgBoardSetup, m_ebBoardCount});
     connectHandlers();
@@ -156,27 +157,34 @@ void TFormRigsheet::connectHandlers()
 
 void TFormRigsheet::FormCreate()
 {
+    // Creation runs outside the event loop's handlers: each step that can
+    // fail reports through the error box, and the start goes on.
     m_pctInstrument->setCurrentIndex(tabInstrument1);
     m_session.setPath(m_environment.setupFilePath);
 
+    common::guarded([this] { fillConfigurationLists(); });
+    for (InstrumentPage *page : m_pages)
+        page->setTypes(SetupLists::defaultInstrumentTypes());
+    m_sgBoardSetup->setHeadings(BoardSetupGrid::defaultHeadings());
+    common::guarded([this] { fillComPortLists(); });
+    for (InstrumentPage *page : m_pages)
+        page->selectStartChoices();
+
+    common::guarded([this] { m_pictures = InstrumentPictures::load(); });
+    m_details = {};
+    m_detailsCheckTimer->start();
+    startUpDecision();
+}
+
+void TFormRigsheet::fillConfigurationLists()
+{
     QString swbError;
     const QStringList configurations =
         SwitchBoxDefinitions::read(m_environment.switchBoxPath, &swbError).configurationNames();
     if (!swbError.isEmpty())
         common::reportError(swbError);
-    for (InstrumentPage *page : m_pages) {
-        page->setConfigurations(configurations);
-        page->setTypes(SetupLists::defaultInstrumentTypes());
-    }
-    m_sgBoardSetup->setHeadings(BoardSetupGrid::defaultHeadings());
-    fillComPortLists();
     for (InstrumentPage *page : m_pages)
-        page->selectStartChoices();
-
-    m_pictures = InstrumentPictures::load();
-    m_details = {};
-    m_detailsCheckTimer->start();
-    startUpDecision();
+        page->setConfigurations(configurations);
 }
 
 void TFormRigsheet::fillComPortLists()
@@ -193,7 +201,11 @@ void TFormRigsheet::fillComPortLists()
 
 void TFormRigsheet::startUpDecision()
 {
-    if (m_passwordDialog->Execute())
+    // A login file that cannot be believed is reported once; the start then
+    // goes on in restricted mode.
+    bool fullMode = false;
+    common::guarded([this, &fullMode] { fullMode = m_passwordDialog->Execute(); });
+    if (fullMode)
         return;
     m_restricted = true;
     // A file that cannot be read is reported, and restricted mode still
@@ -220,9 +232,13 @@ void TFormRigsheet::applyRestrictedMode()
     const bool instrument1 = m_gbAllowed->box(UseFlag::Instrument1)->isChecked();
     const bool instrument2 = m_gbAllowed->box(UseFlag::Instrument2)->isChecked();
     const bool boards = m_gbAllowed->box(UseFlag::ComputerBoards)->isChecked();
-    m_pctInstrument->setTabVisible(tabInstrument1, instrument1);
-    m_pctInstrument->setTabVisible(tabInstrument2, instrument2);
-    m_pctInstrument->setTabVisible(tabBoards, boards);
+    // A hidden tab is disabled too, as the tab widget's own keys (Ctrl+Tab and
+    // the like) skip disabled tabs only. The page itself keeps its state.
+    for (const auto &[tab, shown] : {std::pair{tabInstrument1, instrument1}, std::pair{tabInstrument2, instrument2},
+                                     std::pair{tabBoards, boards}}) {
+        m_pctInstrument->setTabVisible(tab, shown);
+        m_pctInstrument->tabBar()->setTabEnabled(tab, shown);
+    }
     if (instrument1)
         m_pages[0]->setFixedFieldsEnabled(false);
     if (instrument2)

@@ -76,6 +76,7 @@ private:
     void createPages();
     void connectHandlers();
     void FormCreate();
+    void fillConfigurationLists();
     void fillComPortLists();
     void FormClose();
     // Load's side of the window around the file session's read: nothing

@@ -9,9 +9,10 @@
 
 namespace rigsheet {
 
-TddgPasswordDialog::TddgPasswordDialog(QString settingsPath, QObject *parent)
+TddgPasswordDialog::TddgPasswordDialog(QString settingsPath, QString programPath, QObject *parent)
     : QObject(parent)
     , m_settingsPath(std::move(settingsPath))
+    , m_programPath(std::move(programPath))
 {
     setObjectName(QStringLiteral("PasswordDialog"));
 }
@@ -23,7 +24,7 @@ bool TddgPasswordDialog::Execute(QWidget *parent)
         return false;
     const QString user = dialog.userEdit()->text();
     const SecretBytes password = dialog.takePassword();
-    const std::optional<LoginSettings> settings = LoginSettings::read(m_settingsPath);
+    const std::optional<LoginSettings> settings = LoginSettings::readTrusted(m_settingsPath, m_programPath);
     return settings && settings->accepts(user, password);
 }
 

@@ -57,6 +57,16 @@ std::optional<ChartPictureFormat> formatOfPath(const QString &path)
     return std::nullopt;
 }
 
+QString suffixOf(ChartPictureFormat format)
+{
+    return QLatin1String(kindOf(format).suffix);
+}
+
+QString filterOf(ChartPictureFormat format)
+{
+    return QLatin1String(kindOf(format).filter);
+}
+
 QString pathWithSuffix(const QString &path, ChartPictureFormat format)
 {
     if (formatOfPath(path) == format)

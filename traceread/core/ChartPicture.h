@@ -28,6 +28,10 @@ QString fileFilter();
 // case); nothing for other text.
 std::optional<ChartPictureFormat> formatOfFilter(const QString &filter);
 std::optional<ChartPictureFormat> formatOfPath(const QString &path);
+// "png", "pdf" or "svg".
+QString suffixOf(ChartPictureFormat format);
+// The dialog filter of the format.
+QString filterOf(ChartPictureFormat format);
 // The path as it stands when it ends in the format's suffix, else with the
 // suffix added ("run.12" becomes "run.12.png").
 QString pathWithSuffix(const QString &path, ChartPictureFormat format);

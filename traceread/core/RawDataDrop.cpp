@@ -1,6 +1,8 @@
 #include "core/RawDataDrop.h"
 
-#include <QFileInfo>
+#include "common/core/FileNameBytes.h"
+
+#include <QDir>
 
 namespace {
 
@@ -19,15 +21,16 @@ RawDataDrop RawDataDrop::of(const QList<QUrl> &urls)
         return drop;
     }
     for (const QUrl &url : urls) {
-        const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
-        const QFileInfo file(path);
-        if (path.isEmpty() || file.isDir() || file.suffix().compare(QLatin1String("rec"), Qt::CaseInsensitive) != 0) {
+        // A local file's URL is absolute; its name's bytes are kept as they are.
+        const QString path = QDir::cleanPath(common::fileNameFromUrl(url));
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        if (path.isEmpty() || common::isFolder(path) || !name.endsWith(QLatin1String(".rec"), Qt::CaseInsensitive)) {
             drop.paths.clear();
-            const QString shown = path.isEmpty() ? url.toDisplayString() : file.fileName();
+            const QString shown = path.isEmpty() ? url.toDisplayString() : common::shownFileName(name);
             drop.refusal = refusalFor(shown.isEmpty() ? path : shown);
             return drop;
         }
-        drop.paths << file.absoluteFilePath();
+        drop.paths << path;
     }
     return drop;
 }

@@ -8,7 +8,7 @@
 // A raw data file found in a folder.
 struct RawDataFileInfo
 {
-    QString name;           // without folder
+    QString name;           // without folder; bytes that are no UTF-8 held (common/core/FileNameBytes.h)
     QDateTime lastWrite;    // local time; invalid when the file system gives none
 };
 

@@ -1,5 +1,7 @@
 #include "core/RawDataLoader.h"
 
+#include "common/core/FileNameBytes.h"
+
 #include "core/LoadBuffer.h"
 #include "core/ReadAheadFiles.h"
 #include "core/ReadAheadWorker.h"
@@ -36,6 +38,11 @@ private:
 };
 
 } // namespace
+
+QString unableToAccessMessage(const QString &path)
+{
+    return QStringLiteral("Unable to access raw data file: ") + common::shownFileName(path);
+}
 
 RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer, ReadAhead readAhead)
 {

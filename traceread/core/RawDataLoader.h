@@ -17,6 +17,9 @@ public:
     virtual void progressChanged(int percent) = 0;       // (i + 1) * 100 / n, remainder dropped
 };
 
+// "Unable to access raw data file: " + path as shown: what the operator is told of a file that failed.
+QString unableToAccessMessage(const QString &path);
+
 // Whether a second thread reads and parses files ahead of their turn (where
 // the machine has a second core). Either way the load reads the same points
 // and tells the observer the same things in the same order.

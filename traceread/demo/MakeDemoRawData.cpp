@@ -11,6 +11,8 @@
 // The build writes them beside the executable. Each file is named and dated
 // by its recording: the name by its start, the file time by its last point.
 
+#include "core/DateTimeAxisLabels.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -27,7 +29,6 @@
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
-const QDate kDayZero(1899, 12, 30);   // day numbers count from here
 
 // A small fixed generator: results do not depend on the standard library.
 class Noise
@@ -122,10 +123,12 @@ std::vector<Recording> recordings(double day)
     return list;
 }
 
+// A day number is the wall-clock date and time where it was recorded: its
+// date and time fields, in local time. (Elapsed time added to local midnight
+// of 1899 would carry that year's offset from UTC and miss summer time.)
 QDateTime fromDayNumber(double day)
 {
-    const qint64 msecs = std::llround(day * 86400000.0);
-    return QDateTime(kDayZero, QTime(0, 0)).addMSecs(msecs);
+    return QDateTime(DateTimeAxisLabels::dateOf(day), DateTimeAxisLabels::timeOf(day));
 }
 
 // "Hg_<yyyyMMdd>_<HHmm>.rec", from the recording's start.
@@ -206,7 +209,7 @@ int main(int argc, char **argv)
         }
         if (!QDir().mkpath(folder))
             return 1;
-        for (const Recording &r : recordings(double(kDayZero.daysTo(day)))) {
+        for (const Recording &r : recordings(DateTimeAxisLabels::dayNumberOf(day))) {
             if (!write(r, folder)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(nameOf(r)));
                 return 1;

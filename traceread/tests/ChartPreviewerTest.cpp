@@ -11,6 +11,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QSignalSpy>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -200,6 +206,73 @@ TEST_F(ChartPreviewerTest, FinerDetailDrawsSmallerTextOnTheSamePage)
     EXPECT_GT(coarse, 0);
     EXPECT_GT(fine, 0);
     EXPECT_GT(coarse, 2 * fine);
+}
+
+// Enter as a real keyboard sends it, pressed and released on the widget.
+void pressEnter(QWidget *widget)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+TEST_F(ChartPreviewerTest, EnterInAMarginFieldCommitsItAndOnlyEnterOnPrintPrints)
+{
+    const auto preview = open();
+    auto *print = childOf<QPushButton>(preview.get(), "btnPrint");
+    print->setEnabled(true);   // as with a printer installed
+    QSignalSpy printed(print, &QPushButton::clicked);
+    preview->activateWindow();
+
+    // Print had the focus once; a field's Enter still does not print.
+    print->setFocus();
+    auto *left = childOf<QDoubleSpinBox>(preview.get(), "edtMarginLeft");
+    auto *field = left->findChild<QLineEdit *>();
+    left->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "20");
+    pressEnter(field);
+    EXPECT_EQ(left->value(), 20.0);
+    EXPECT_EQ(layout.margin(PrintPageLayout::Side::Left), 20.0);
+    EXPECT_EQ(printed.count(), 0);
+    EXPECT_TRUE(preview->isVisible());
+
+    for (const char *other : {"cbxProportional", "rbPortrait"}) {
+        auto *control = childOf<QWidget>(preview.get(), other);
+        control->setFocus();
+        pressEnter(control);
+        EXPECT_EQ(printed.count(), 0) << other;
+    }
+
+    print->setFocus();
+    pressEnter(print);
+    EXPECT_EQ(printed.count(), 1);
+}
+
+TEST_F(ChartPreviewerTest, EveryMnemonicIsItsOwn)
+{
+    const auto preview = open();
+    QStringList texts;
+    for (const QAbstractButton *button : preview->findChildren<QAbstractButton *>())
+        texts << button->text();
+    for (const QGroupBox *group : preview->findChildren<QGroupBox *>())
+        texts << group->title();
+    for (const QLabel *label : preview->findChildren<QLabel *>())
+        texts << label->text();
+
+    QMap<QChar, QString> owners;
+    for (const QString &text : texts) {
+        const qsizetype at = QString(text).replace(QLatin1String("&&"), QLatin1String("__")).indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= text.size())
+            continue;
+        const QChar key = text.at(at + 1).toLower();
+        EXPECT_FALSE(owners.contains(key)) << "Alt+" << QString(key).toStdString() << ": "
+                                           << owners.value(key).toStdString() << " and " << text.toStdString();
+        owners.insert(key, text);
+    }
+    EXPECT_EQ(owners.value(QLatin1Char('o')), "P&ortrait");
+    EXPECT_TRUE(owners.values().contains("Propor&tional"));
 }
 
 } // namespace

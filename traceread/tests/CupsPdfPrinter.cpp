@@ -7,6 +7,10 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
+
+#include <cups/cups.h>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +19,7 @@ namespace {
 
 const char *const kScheduler = "/usr/sbin/cupsd";
 const char *const kAdmin = "/usr/sbin/lpadmin";
+const char *const kReject = "/usr/sbin/cupsreject";
 const char *const kBackend = "/usr/lib/cups/backend/cups-pdf";
 const char *const kDescription = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
 
@@ -126,6 +131,17 @@ bool CupsPdfPrinter::start(QString *error)
         && run(QLatin1String(kAdmin), server + QStringList{QStringLiteral("-d"), QLatin1String(kQueue)}, error);
 }
 
+bool CupsPdfPrinter::refuseJobs(QString *error) const
+{
+    return run(QLatin1String(kReject), {QStringLiteral("-h"), socketPath(), QLatin1String(kQueue)}, error);
+}
+
+bool CupsPdfPrinter::removeQueue(QString *error) const
+{
+    return run(QLatin1String(kAdmin), {QStringLiteral("-h"), socketPath(), QStringLiteral("-x"), QLatin1String(kQueue)},
+               error);
+}
+
 void CupsPdfPrinter::stop()
 {
     if (m_scheduler.state() == QProcess::NotRunning)
@@ -157,4 +173,37 @@ QString CupsPdfPrinter::waitForPdf(const QString &token, int timeoutMilliseconds
         QThread::msleep(100);
     } while (waited.elapsed() < timeoutMilliseconds);
     return QString();
+}
+
+std::map<std::string, std::string> CupsPdfPrinter::latestJobAttributes(const std::vector<const char *> &names) const
+{
+    std::map<std::string, std::string> found;
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kQueue, 0, CUPS_WHICHJOBS_ALL);
+    int latest = 0;
+    for (int i = 0; i < count; ++i)
+        latest = std::max(latest, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    if (latest == 0)
+        return found;
+
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray queue = QByteArrayLiteral("ipp://localhost/printers/") + kQueue;
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.constData());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", latest);
+    // The job's name is shown to its owner only.
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(names.size()), nullptr,
+                  names.data());
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");   // frees the request
+    for (ipp_attribute_t *attribute = ippFirstAttribute(response); attribute;
+         attribute = ippNextAttribute(response)) {
+        if (!ippGetName(attribute) || ippGetGroupTag(attribute) != IPP_TAG_JOB)
+            continue;
+        char text[256];
+        ippAttributeString(attribute, text, sizeof text);
+        found[ippGetName(attribute)] = text;
+    }
+    ippDelete(response);
+    return found;
 }

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <map>
+#include <string>
+#include <vector>
+
 // A CUPS scheduler of the test's own with one PDF queue: its configuration,
 // spool and socket live in a temporary folder, so it never meets the
 // machine's scheduler or another test run. The PDF backend writes to the
@@ -34,9 +38,19 @@ public:
     bool start(QString *error);
     void stop();
 
+    // The queue refuses every job from now on, as "cupsreject" makes it.
+    bool refuseJobs(QString *error) const;
+    // The queue is deleted, as when an administrator removes the printer.
+    bool removeQueue(QString *error) const;
+
     // Waits for the backend's PDF whose name contains token; empty if none
     // came within the time.
     QString waitForPdf(const QString &token, int timeoutMilliseconds) const;
+
+    // The named attributes of the queue's latest job as the scheduler holds
+    // them, each as text; empty when there is no job. A job's options are
+    // read with Get-Job-Attributes: the job list leaves them out.
+    std::map<std::string, std::string> latestJobAttributes(const std::vector<const char *> &names) const;
 
 private:
     QString socketPath() const;

@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QTest>
@@ -66,6 +67,75 @@ TEST_F(DropOnWindow, AnythingElseIsRefusedWithAMessageAndChangesNothing)
         EXPECT_EQ(chart()->pointCount(), 2);
         EXPECT_EQ(statusBar()->timeText(), "Time Taken: 7 msec");
     }
+}
+
+TEST_F(DropOnWindow, ADragIsTakenAsACopyOnlyWhateverTheSourceProposes)
+{
+    const QString file = writeFile(QStringLiteral("run.rec"), recLines(3, 46371.0, 100));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPoint at = window->rect().center();
+
+    // A file manager proposing a move (Shift held, or its default for the same disk).
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+    enter.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+    move.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(window.get(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+    dropped.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(window.get(), &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+    EXPECT_EQ(dropped.dropAction(), Qt::CopyAction);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chart()->pointCount(), 3);
+
+    // A source that offers only a move is refused.
+    QDragEnterEvent moveOnly(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &moveOnly);
+    EXPECT_FALSE(moveOnly.isAccepted());
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+TEST_F(DropOnWindow, ManyFilesThatFailAreToldOnceWithTheirCountButOpenTellsEach)
+{
+    QStringList paths{writeFile(QStringLiteral("good.rec"), recLines(3, 46371.0, 100))};
+    for (const char *name : {"bad1.rec", "bad2.rec", "bad3.rec", "bad4.rec"})
+        paths << writeFile(QString::fromLatin1(name), "46371,5\t1\r\n");   // a decimal comma
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+
+    EXPECT_TRUE(drop(data));
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_EQ(messages.messages()[0].kind, common::RecordingMessageSink::Kind::Information);
+    EXPECT_EQ(messages.messages()[0].text,
+              "Unable to access 4 raw data files, the first of them: " + folder.filePath(QStringLiteral("bad1.rec")));
+    EXPECT_EQ(chart()->pointCount(), 3);
+    EXPECT_EQ(statusBar()->message(), "Completed ");
+
+    // One that fails is told as Open tells it.
+    messages.clear();
+    QMimeData one;
+    one.setUrls({urls[0], urls[2]});
+    EXPECT_TRUE(drop(one));
+    EXPECT_EQ(messages.texts(common::RecordingMessageSink::Kind::Information),
+              QStringList{"Unable to access raw data file: " + folder.filePath(QStringLiteral("bad2.rec"))});
+
+    messages.clear();
+    window->setOpenDialogRunner([&paths](QWidget *, const QString &) { return paths; });
+    action("Open1")->trigger();
+    QStringList each;
+    for (const char *name : {"bad1.rec", "bad2.rec", "bad3.rec", "bad4.rec"})
+        each << "Unable to access raw data file: " + folder.filePath(QString::fromLatin1(name));
+    EXPECT_EQ(messages.texts(common::RecordingMessageSink::Kind::Information), each);
 }
 
 } // namespace

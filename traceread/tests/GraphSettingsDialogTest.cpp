@@ -1,6 +1,8 @@
 #include "WindowTestSupport.h"
 
 #include "common/PosFloatEdit.h"
+#include "common/RecordingMessageSink.h"
+#include "RealKeys.h"
 #include "ui/SpinEdit.h"
 #include "ui/TfrmRawDataGraphSettings.h"
 
@@ -213,6 +215,35 @@ TEST_F(GraphSettingsDialog, SpinBoxKeysAndAccelerators)
         d->reject();
     });
     EXPECT_EQ(chart()->model().animationSteps(), 5);
+}
+
+// The step field with keys as an X11 keyboard sends them: the editing keys
+// and Ctrl keys carry control characters and must reach the field unrefused.
+TEST(GraphSettingsSpinEdit, EditingKeysOfARealKeyboardReachTheField)
+{
+    using namespace common::test;
+    common::RecordingMessageSink messages;
+    SpinEdit steps;
+    steps.setRange(1, 10);
+    steps.show();
+    steps.setFocus();
+    QLineEdit *text = steps.findChild<QLineEdit *>();
+    ASSERT_NE(text, nullptr);
+    text->setText("10");
+    text->setCursorPosition(0);
+    press(&steps, deleteKey);
+    EXPECT_EQ(text->text(), "0");
+    press(&steps, ctrlA);
+    press(&steps, typed('5'));
+    EXPECT_EQ(text->text(), "5");
+    press(&steps, backspaceKey);
+    EXPECT_EQ(text->text(), "");
+    press(&steps, ctrlZ);
+    EXPECT_EQ(text->text(), "5");
+    EXPECT_EQ(messages.beeps(), 0);
+    press(&steps, typed('x'));
+    EXPECT_EQ(text->text(), "5");
+    EXPECT_EQ(messages.beeps(), 1);
 }
 
 TEST_F(GraphSettingsDialog, CancelEscapeAndCloseLeaveEverythingAsItWas)

@@ -2,10 +2,14 @@
 #include "WindowTestSupport.h"
 
 #include "ui/ChartPreviewer.h"
+#include "ui/PrinterJob.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPrintEngine>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,6 +71,14 @@ protected:
         WindowTest::TearDown();
         s_printer->stop();
     }
+    // Starts the scheduler; why it cannot when it cannot.
+    static std::string whyNoScheduler()
+    {
+        QString why = CupsPdfPrinter::unavailableReason();
+        if (why.isEmpty() && !s_printer->start(&why))
+            why.prepend(QStringLiteral("no scheduler: "));
+        return why.toStdString();
+    }
 
     static CupsPdfPrinter *s_printer;
 };
@@ -86,12 +98,8 @@ TEST_F(PrintToPdf, WithoutASchedulerThePrinterMessageShowsAndNothingChanges)
 
 TEST_F(PrintToPdf, PrintedPageIsWhiteWithBlackTextTheBlackPlotAreaAndTheLimeLine)
 {
-    const QString unavailable = CupsPdfPrinter::unavailableReason();
-    if (!unavailable.isEmpty())
-        GTEST_SKIP() << unavailable.toStdString();
-    QString error;
-    if (!s_printer->start(&error))
-        GTEST_SKIP() << "no scheduler: " << error.toStdString();
+    if (const std::string why = whyNoScheduler(); !why.empty())
+        GTEST_SKIP() << why;
 
     QByteArray lines;
     for (int i = 0; i < 720; ++i)
@@ -169,6 +177,95 @@ TEST_F(PrintToPdf, PrintedPageIsWhiteWithBlackTextTheBlackPlotAreaAndTheLimeLine
         EXPECT_GT(count.ink, 5) << name;
         EXPECT_EQ(count.lime, 0) << name;
         EXPECT_GT(count.white, count.ink) << name;
+    }
+}
+
+// The set-up the operator made on the printer reaches the scheduler with the
+// job, though the page goes there through a PDF of its own.
+TEST_F(PrintToPdf, TheJobCarriesCopiesColourModeAndTheDialogsOptions)
+{
+    if (const std::string why = whyNoScheduler(); !why.empty())
+        GTEST_SKIP() << why;
+
+    const QString token = QStringLiteral("Options%1check").arg(QCoreApplication::applicationPid());
+    QPrinter printer(QPrinter::HighResolution);
+    ASSERT_EQ(printer.printerName(), CupsPdfPrinter::kQueue);
+    printer.setDocName(token);
+    printer.setCopyCount(2);
+    printer.setCollateCopies(false);
+    printer.setColorMode(QPrinter::GrayScale);
+    // Where Qt's print dialog keeps the CUPS choices it has no setter for.
+    printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                       QStringList{QStringLiteral("job-priority"), QStringLiteral("70")});
+    {
+        PrinterJob job(printer);
+        QPainter painter(&job.device());
+        painter.drawText(QPointF(600, 600), token);
+        EXPECT_EQ(job.finish(painter.end()), QString());
+    }
+
+    const std::map<std::string, std::string> expected{
+        {"job-name", token.toStdString()},
+        {"copies", "2"},
+        {"multiple-document-handling", "separate-documents-uncollated-copies"},
+        {"sides", "one-sided"},
+        {"print-color-mode", "monochrome"},
+        {"job-priority", "70"},
+    };
+    EXPECT_EQ(s_printer->latestJobAttributes({"job-name", "copies", "multiple-document-handling", "sides",
+                                              "print-color-mode", "job-priority"}),
+              expected);
+    QFile::remove(s_printer->waitForPdf(token, 60000));
+}
+
+// A job the scheduler refuses after the preview was opened: the queue
+// rejecting jobs, or the printer removed. Qt's print engine reports neither.
+TEST_F(PrintToPdf, AJobThePrinterRefusesIsReportedNamingThePrinterAndTheColoursComeBack)
+{
+    const QString unavailable = CupsPdfPrinter::unavailableReason();
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << unavailable.toStdString();
+    const std::pair<const char *, bool (CupsPdfPrinter::*)(QString *) const> refusals[] = {
+        {"rejecting jobs", &CupsPdfPrinter::refuseJobs},
+        {"removed", &CupsPdfPrinter::removeQueue},
+    };
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    chart()->setSeries(RawSeries{{46371.0, 46371.5}, {1.0, 2.0}});
+    for (const auto &[refusal, refuse] : refusals) {
+        SCOPED_TRACE(refusal);
+        QString error;
+        if (!s_printer->start(&error))
+            GTEST_SKIP() << "no scheduler: " << error.toStdString();
+        messages.clear();
+        const QString token = QStringLiteral("Refused%1check").arg(QCoreApplication::applicationPid());
+        chart()->setTitleLines({token});
+
+        bool stayedOpen = false;
+        QColor titleDuringPreview;
+        whenModalShows<ChartPreviewer>([&](ChartPreviewer *preview) {
+            QString adminError;
+            EXPECT_TRUE((s_printer->*refuse)(&adminError)) << adminError.toStdString();
+            preview->findChild<QPushButton *>(QStringLiteral("btnPrint"))->click();
+            stayedOpen = preview->isVisible();
+            titleDuringPreview = chart()->foregroundColour(ForegroundSetting::Title);
+            if (stayedOpen)
+                preview->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+        });
+        button("btnPrintRawData")->click();
+
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.messages()[0].kind, common::RecordingMessageSink::Kind::Error);
+        EXPECT_TRUE(messages.messages()[0].text.startsWith(
+            QStringLiteral("The chart could not be printed on %1: ").arg(CupsPdfPrinter::kQueue)))
+            << messages.messages()[0].text.toStdString();
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(titleDuringPreview, QColor(Qt::black));
+        for (ForegroundSetting setting : kForegroundSettings)
+            EXPECT_EQ(chart()->foregroundColour(setting), QColor(Qt::white)) << int(setting);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(s_printer->waitForPdf(token, 1500).isEmpty());
+        s_printer->stop();
     }
 }
 

@@ -1,6 +1,13 @@
 #include "WindowTestSupport.h"
 
+#include "ui/SaveChartDialog.h"
+
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -127,6 +134,87 @@ TEST_F(SaveChartAs, AnExistingPictureIsReplacedWholeAndCancelWritesNothing)
     saveAs(std::nullopt);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"old.png"}));
     EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+// Answers the dialogs of Save Chart As as an operator would: types a name in
+// each file dialog (empty keeps the name offered), answers every question about
+// replacing a file, accepts the size. One timer per kind of dialog, as a timer
+// is not entered again while its handler waits in a nested box.
+class SaveAsOperator
+{
+public:
+    SaveAsOperator(QStringList names, bool replace) : m_names(std::move(names)), m_replace(replace)
+    {
+        for (QTimer *timer : {&m_files, &m_questions, &m_sizes}) {
+            timer->setInterval(5);
+            timer->start();
+        }
+        QObject::connect(&m_files, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            offered << dialog->selectedFiles().value(0);
+            const QString name = m_names.isEmpty() ? QString() : m_names.takeFirst();
+            if (!name.isEmpty())
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
+            static_cast<QDialog *>(dialog)->accept();   // the Save button: asks before replacing
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QObject::connect(&m_questions, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                questions << box->text();
+                box->button(m_replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            }
+        });
+        QObject::connect(&m_sizes, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<SaveChartDialog *>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+    }
+
+    QStringList offered;
+    QStringList questions;
+
+private:
+    QStringList m_names;
+    bool m_replace;
+    QTimer m_files;
+    QTimer m_questions;
+    QTimer m_sizes;
+};
+
+TEST_F(SaveChartAs, ANameWithoutTheSuffixIsAskedAboutAsTheFileThatWillBeWritten)
+{
+    writeFile(QStringLiteral("run.png"), "keep me");
+    {
+        SaveAsOperator operatorAnswers({folder.filePath(QStringLiteral("run"))}, false);
+        EXPECT_EQ(SaveChartDialog::run(window.get(), QSize(400, 300)), std::nullopt);
+        ASSERT_EQ(operatorAnswers.questions.size(), 1);
+        EXPECT_TRUE(operatorAnswers.questions[0].contains(QLatin1String("run.png")))
+            << operatorAnswers.questions[0].toStdString();
+    }
+    {
+        SaveAsOperator operatorAnswers({folder.filePath(QStringLiteral("run"))}, true);
+        const auto request = SaveChartDialog::run(window.get(), QSize(400, 300));
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(request->path, folder.filePath(QStringLiteral("run.png")));
+        EXPECT_EQ(operatorAnswers.questions.size(), 1);
+    }
+
+    // Another ending: the suffix comes after the dialog, so the file is offered again and asked about.
+    writeFile(QStringLiteral("run.v2.png"), "keep me too");
+    {
+        SaveAsOperator operatorAnswers({folder.filePath(QStringLiteral("run.v2"))}, false);
+        EXPECT_EQ(SaveChartDialog::run(window.get(), QSize(400, 300)), std::nullopt);
+        ASSERT_EQ(operatorAnswers.offered.size(), 2);
+        EXPECT_EQ(operatorAnswers.offered[1], folder.filePath(QStringLiteral("run.v2.png")));
+        ASSERT_EQ(operatorAnswers.questions.size(), 1);
+        EXPECT_TRUE(operatorAnswers.questions[0].contains(QLatin1String("run.v2.png")));
+    }
+    QFile kept(folder.filePath(QStringLiteral("run.v2.png")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me too");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 
@@ -215,6 +216,21 @@ TEST_F(WindowComposition, LongMessageIsCutWithAnEllipsis)
 
     statusBar()->setMessage(QStringLiteral("Completed "));
     EXPECT_EQ(panel->displayedText(), "Completed ");
+}
+
+TEST_F(WindowComposition, MessagePanelAndItsToolTipShowAFileNameAsItStands)
+{
+    const QString message = QStringLiteral("Loading ... /data/<b>x</b> & y.rec");
+    statusBar()->setMessage(message);
+    // A tool tip is shown as markup when it looks like markup.
+    const QString tip = statusBar()->messagePanel()->toolTip();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    EXPECT_EQ(shown.toPlainText(), message);
+    EXPECT_EQ(statusBar()->timePanel()->textFormat(), Qt::PlainText);
 }
 
 TEST_F(WindowComposition, StartsWithTheFocusOnTheChartAndItsBorderShown)

@@ -5,6 +5,7 @@
 #include "core/PrintPageLayout.h"
 #include "ui/PaperChart.h"
 #include "ui/PrintPageView.h"
+#include "ui/PrinterJob.h"
 #include "ui/RawDataChart.h"
 
 #include <QApplication>
@@ -95,12 +96,13 @@ void ChartPreviewer::createControls()
     m_detail->setRange(PrintPageLayout::kMinimumDetail, PrintPageLayout::kMaximumDetail);
     m_detail->setPageStep(10);
     m_detail->setToolTip(QStringLiteral("Level of detail (resolution) of the print"));
-    m_proportional = new QCheckBox(QStringLiteral("Pr&oportional"), this);
+    m_proportional = new QCheckBox(QStringLiteral("Propor&tional"), this);
     m_proportional->setObjectName(QStringLiteral("cbxProportional"));
 
     m_print = new QPushButton(QStringLiteral("&Print"), this);
     m_print->setObjectName(QStringLiteral("btnPrint"));
-    m_print->setDefault(true);
+    // No default button: Enter in a margin field commits the field and must
+    // not print; Enter on a button presses that button only.
     m_close = new QPushButton(QStringLiteral("&Close"), this);
     m_close->setObjectName(QStringLiteral("btnClose"));
 
@@ -272,15 +274,21 @@ void ChartPreviewer::print()
     m_printer.setFullPage(true);   // the margins are the layout's, measured from the paper's edge
     m_printer.setDocName(m_chart.titleLines().value(0).trimmed().isEmpty() ? QStringLiteral("Raw Data")
                                                                              : m_chart.titleLines().value(0).trimmed());
+    PrinterJob job(m_printer);
+    QPrinter &device = job.device();
+    const QString failed = QStringLiteral("The chart could not be printed on %1").arg(m_printer.printerName());
     QCPPainter painter;
-    if (!painter.begin(&m_printer))
-        throw common::AppError(QStringLiteral("The chart could not be printed on %1").arg(m_printer.printerName()));
+    if (!painter.begin(&device))
+        throw common::AppError(failed);
     painter.setMode(QCPPainter::pmVectorized);
-    const QSizeF paper = paperPoints(m_printer);
+    const QSizeF paper = paperPoints(device);
     const QRectF chart = m_layout.chartRect(paper, chartAspectOf(m_chart));
-    const double devicePerPoint = m_printer.resolution() / kPointsPerInch;
+    const double devicePerPoint = device.resolution() / kPointsPerInch;
     const QRectF target(chart.topLeft() * devicePerPoint, chart.size() * devicePerPoint);
     drawChartOnPaper(m_chart, painter, target, chart.size() / kPointsPerInch, m_layout.detailScale());
-    painter.end();
+    // A job can fail after it began: the printer's answer comes at the end.
+    const QString problem = job.finish(painter.end());
+    if (!problem.isEmpty())
+        throw common::AppError(failed + QStringLiteral(": ") + problem);
     accept();
 }

@@ -19,7 +19,8 @@ class RawDataChart;
 // one selected) and its set-up dialog, portrait or landscape, the four
 // margins in percent of the page with a reset, the chart's size by dragging
 // its edges on the page, the level of detail, and whether the chart keeps its
-// screen proportions. Print prints with all of that and closes the preview.
+// screen proportions. Print prints with all of that and closes the preview;
+// no button is the default, so Enter in a field never prints.
 //
 // The printer and the layout belong to the caller, so the choices outlive
 // the preview: the margins stay with the chart, the printer and the
@@ -32,7 +33,9 @@ public:
     ChartPreviewer(RawDataChart &chart, QPrinter &printer, PrintPageLayout &layout, QWidget *parent = nullptr);
     ~ChartPreviewer() override;
 
-    // Prints the chart on the chosen printer and closes the preview.
+    // Prints the chart on the chosen printer and closes the preview. When
+    // the printer does not take the job (also when it refuses it after the
+    // page was made) raises AppError naming the printer; the preview stays.
     void print();
 
     PrintPageView *pageView() const { return m_page; }

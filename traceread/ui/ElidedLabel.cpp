@@ -13,7 +13,11 @@ void ElidedLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    setToolTip(text);
+    // A tool tip that looks like markup is shown as markup: escape the text
+    // (a file name may hold "<b>") inside a paragraph that keeps it on one line.
+    setToolTip(text.isEmpty() ? QString()
+                              : QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped()
+                                    + QStringLiteral("</p>"));
     update();
 }
 

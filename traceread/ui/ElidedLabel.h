@@ -4,7 +4,8 @@
 #include <QString>
 
 // A one-line text panel that cuts a text too long for it with "…" at the end
-// instead of widening the window. text() always returns the whole text.
+// instead of widening the window. text() always returns the whole text, and
+// the tool tip shows it whole, as plain text.
 class ElidedLabel : public QFrame
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "ui/RawDataFileList.h"
 
+#include "common/core/FileNameBytes.h"
 #include "core/RawDataDateText.h"
 #include "core/RawDataFolder.h"
 #include "ui/TracereadIcons.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr double kDesignCharacterWidth = 5.0;
+// A row's file name as the system knows it; the caption shows it.
+constexpr int kFileNameRole = Qt::UserRole;
 
 QIcon markerIcon(RawDataListSort::Marker marker)
 {
@@ -87,7 +90,8 @@ void RawDataFileList::FillRawDataList(bool clear, const QString &folder)
     const QIcon icon = tracereadIcon(TracereadImage::RawDataFile);
     QList<QTreeWidgetItem *> rows;
     for (const RawDataFileInfo &file : findRawDataFiles(folder)) {
-        auto *row = new QTreeWidgetItem({file.name, rawDataDateText(file.lastWrite)});
+        auto *row = new QTreeWidgetItem({common::shownFileName(file.name), rawDataDateText(file.lastWrite)});
+        row->setData(0, kFileNameRole, file.name);   // the name's bytes, for the load
         row->setIcon(0, icon);
         rows.append(row);
     }
@@ -145,7 +149,7 @@ QStringList RawDataFileList::selectedFileNames() const
     QStringList names;
     for (int i = 0; i < topLevelItemCount(); ++i) {
         if (topLevelItem(i)->isSelected())
-            names << topLevelItem(i)->text(0);
+            names << topLevelItem(i)->data(0, kFileNameRole).toString();
     }
     return names;
 }
@@ -154,6 +158,6 @@ QStringList RawDataFileList::fileNames() const
 {
     QStringList names;
     for (int i = 0; i < topLevelItemCount(); ++i)
-        names << topLevelItem(i)->text(0);
+        names << topLevelItem(i)->data(0, kFileNameRole).toString();
     return names;
 }

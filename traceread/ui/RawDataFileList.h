@@ -41,9 +41,11 @@ public:
     // A click on header column 0 (Name) or 1 (Date). The selection stays.
     void columnClick(int column);
 
-    // The file names of the selected rows, top to bottom.
+    // The file names of the selected rows, top to bottom, as the folder gave
+    // them: a name that is no valid UTF-8 keeps its bytes (FileNameBytes.h)
+    // and shows with U+FFFD in its row.
     QStringList selectedFileNames() const;
-    // Every file name, top to bottom.
+    // Every file name, top to bottom, likewise.
     QStringList fileNames() const;
 
     const RawDataListSort &sortState() const { return m_sort; }

@@ -1,5 +1,7 @@
 #include "ui/RawDataOpenDialog.h"
 
+#include "common/core/FileNameBytes.h"
+
 #include <QApplication>
 #include <QFileDialog>
 
@@ -35,5 +37,9 @@ QStringList RawDataOpenDialog::run(QWidget *parent, const QString &initialFolder
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     QApplication::restoreOverrideCursor();
-    return accepted ? dialog.selectedFiles() : QStringList();
+    QStringList files;
+    // By URL: a platform dialog's URLs keep every byte of a name.
+    for (const QUrl &url : accepted ? dialog.selectedUrls() : QList<QUrl>())
+        files << common::fileNameFromUrl(url);
+    return files;
 }

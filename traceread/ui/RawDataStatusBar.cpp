@@ -30,6 +30,7 @@ RawDataStatusBar::RawDataStatusBar(QWidget *parent)
         "QProgressBar::chunk { background-color: lime; }"));
 
     m_time->setObjectName(QStringLiteral("TimePanel"));
+    m_time->setTextFormat(Qt::PlainText);
     m_time->setAlignment(Qt::AlignCenter);
     m_time->setFixedWidth(200);
     m_time->setFrameShape(QFrame::StyledPanel);

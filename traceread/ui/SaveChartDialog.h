@@ -25,6 +25,9 @@ public:
     static std::optional<ChartPictureRequest> run(QWidget *parent, const QSize &chartSize);
 
 private:
+    // The file and its format, the suffix added; nothing when cancelled.
+    static std::optional<ChartPictureRequest> chooseFile(QWidget *parent, QString proposed);
+
     QSpinBox *m_width = nullptr;
     QSpinBox *m_height = nullptr;
 };

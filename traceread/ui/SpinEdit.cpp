@@ -1,6 +1,7 @@
 #include "ui/SpinEdit.h"
 
 #include "common/OperatorMessages.h"
+#include "common/TypedText.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -42,10 +43,9 @@ int SpinEdit::typedValue() const
 
 void SpinEdit::keyPressEvent(QKeyEvent *event)
 {
-    const QString typed = event->text();
-    const bool printable = !typed.isEmpty() && typed.front().isPrint();
-    if (printable && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        && !std::all_of(typed.cbegin(), typed.cend(), isTypable)) {
+    // Editing keys and keys held with Ctrl or Alt pass; only printable text is judged.
+    const QString typed = common::typedText(*event);
+    if (!typed.isEmpty() && !std::all_of(typed.cbegin(), typed.cend(), isTypable)) {
         common::beep();
         event->accept();
         return;

@@ -1,11 +1,13 @@
 #include "ui/TfrmRawTracereader.h"
 
+#include "common/core/FileNameBytes.h"
 #include "common/ErrorHandler.h"
 #include "common/OperatorMessages.h"
-#include "core/RawDataDrop.h"
+#include "core/CollectedLoadFailures.h"
 #include "ui/ChartPictureWriter.h"
 #include "ui/ChartPreviewer.h"
 #include "ui/RawDataChart.h"
+#include "ui/RawDataDropTarget.h"
 #include "ui/RawDataFileList.h"
 #include "ui/RawDataOpenDialog.h"
 #include "ui/RawDataStatusBar.h"
@@ -15,14 +17,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -92,7 +90,7 @@ TfrmRawTracereader::TfrmRawTracereader(const QString &rawDataFolder, QWidget *pa
     setStatusBar(m_statusBar);
     connectHandlers();
 
-    setAcceptDrops(true);
+    new RawDataDropTarget(this, [this](const QStringList &paths) { loadDropped(paths); });
     resize(1040, 680);
     centreOnScreen();
     FormCreate();
@@ -367,14 +365,15 @@ void TfrmRawTracereader::setLoadControlsEnabled(bool enabled)
     m_btnViewChart->setEnabled(enabled);
 }
 
-void TfrmRawTracereader::LoadRawDataFiles(const QStringList &paths)
+void TfrmRawTracereader::LoadRawDataFiles(const QStringList &paths, LoadObserver *observer)
 {
     if (paths.isEmpty())
         return;
     const QString first = paths.first();
     // Only a regular file counts: a folder or a device is no raw data file.
-    if (!QFileInfo(first).isFile()) {
-        common::showInformation(QStringLiteral("File name: \"%1\" Does not exists.").arg(first), this);
+    if (!common::isRegularFile(first)) {
+        const QString shown = common::shownFileName(first);
+        common::showInformation(QStringLiteral("File name: \"%1\" Does not exists.").arg(shown), this);
         return;
     }
 
@@ -389,7 +388,7 @@ void TfrmRawTracereader::LoadRawDataFiles(const QStringList &paths)
         QApplication::restoreOverrideCursor();
     });
 
-    m_chart->setSeries(loadRawDataFiles(paths, *this));
+    m_chart->setSeries(loadRawDataFiles(paths, observer ? *observer : *this));
 
     m_chart->setZoomAnimation(true);
     m_chart->undoZoom();
@@ -404,12 +403,12 @@ void TfrmRawTracereader::processEvents()
 
 void TfrmRawTracereader::fileStarted(const QString &path)
 {
-    m_statusBar->setMessage(QStringLiteral("Loading ... ") + path);
+    m_statusBar->setMessage(QStringLiteral("Loading ... ") + common::shownFileName(path));
 }
 
 void TfrmRawTracereader::fileFailed(const QString &path)
 {
-    common::showInformation(QStringLiteral("Unable to access raw data file: ") + path, this);
+    common::showInformation(unableToAccessMessage(path), this);
 }
 
 void TfrmRawTracereader::progressChanged(int percent)
@@ -417,29 +416,12 @@ void TfrmRawTracereader::progressChanged(int percent)
     m_statusBar->setProgress(percent);
 }
 
-void TfrmRawTracereader::dragEnterEvent(QDragEnterEvent *event)
+void TfrmRawTracereader::loadDropped(const QStringList &paths)
 {
-    // Taken whatever it is, so that a drop of something else can be explained.
-    event->acceptProposedAction();
-}
-
-void TfrmRawTracereader::dropEvent(QDropEvent *event)
-{
-    event->acceptProposedAction();
-    const RawDataDrop drop = RawDataDrop::of(event->mimeData()->urls());
-    // After the drop has finished: the program the files came from does not
-    // wait for the load or for the operator to read a message.
-    QMetaObject::invokeMethod(
-        this,
-        [this, drop] {
-            common::guarded([this, &drop] {
-                if (!drop.refusal.isEmpty())
-                    common::showInformation(drop.refusal, this);
-                else
-                    loadTimed(drop.paths);
-            });
-        },
-        Qt::QueuedConnection);
+    CollectedLoadFailures failures(*this);
+    loadTimed(paths, &failures);
+    if (failures.count() > 0)
+        common::showInformation(failures.message(), this);
 }
 
 void TfrmRawTracereader::btnOpenRawDataClick()
@@ -531,7 +513,7 @@ void TfrmRawTracereader::btnViewChartClick()
     loadTimed(paths);
 }
 
-void TfrmRawTracereader::loadTimed(const QStringList &paths)
+void TfrmRawTracereader::loadTimed(const QStringList &paths, LoadObserver *observer)
 {
     // The time includes any message box the load shows, for as long as it is open.
     QElapsedTimer timer;
@@ -539,7 +521,7 @@ void TfrmRawTracereader::loadTimed(const QStringList &paths)
     m_statusBar->setTimeText(QStringLiteral("Time Taken: "));
     m_statusBar->setProgress(0);
     if (!paths.isEmpty())
-        LoadRawDataFiles(paths);
+        LoadRawDataFiles(paths, observer);
     m_statusBar->setTimeText(QStringLiteral("Time Taken: %1 msec").arg(timer.elapsed()));
 }
 

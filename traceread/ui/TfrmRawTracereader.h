@@ -49,7 +49,8 @@ public:
     // nothing but tell the operator when the first file does not exist.
     // Services the event loop between files; a load started meanwhile runs to
     // its end first, then this one finishes and its points replace the series.
-    void LoadRawDataFiles(const QStringList &paths);
+    // The load reports to observer, by default the window itself.
+    void LoadRawDataFiles(const QStringList &paths, LoadObserver *observer = nullptr);
 
     // Scrolls the vertical axes by vertical and the time axes by horizontal
     // (axis units), honouring the check-limits flag, then focuses the chart.
@@ -110,10 +111,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Raw data files dropped on the window load as View loads them; anything
-    // else is refused with a message and changes nothing.
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();
@@ -133,7 +130,10 @@ private:
     void progressChanged(int percent) override;
 
     // Loads the files as View does: the time panel tells how long it took.
-    void loadTimed(const QStringList &paths);
+    void loadTimed(const QStringList &paths, LoadObserver *observer = nullptr);
+    // Dropped raw data files load as View loads them; the files that fail are
+    // told once, with their count.
+    void loadDropped(const QStringList &paths);
 
     void showPreview();
     // Runs work under the hourglass with the chart in its print colours.

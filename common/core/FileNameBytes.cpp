@@ -1,0 +1,156 @@
+#include "common/core/FileNameBytes.h"
+
+#include <QFileInfo>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
+namespace common {
+
+namespace {
+
+constexpr char16_t kHeldByte = 0xDC00;   // + a byte of 0x80 to 0xFF
+
+#ifndef Q_OS_WIN
+// The length of the valid UTF-8 sequence at bytes[i] and its code point; 0
+// when the byte there starts none (overlong forms and surrogates included).
+int validSequence(const QByteArray &bytes, qsizetype i, char32_t &code)
+{
+    const auto byte = [&bytes](qsizetype at) { return static_cast<unsigned char>(bytes[at]); };
+    const unsigned char lead = byte(i);
+    int length = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size())
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+#endif
+
+bool isHeldByte(char16_t unit)
+{
+    return unit >= kHeldByte + 0x80 && unit <= kHeldByte + 0xFF;
+}
+
+enum class Kind { RegularFile, Folder };
+
+bool isOfKind(const QString &path, Kind kind)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    return kind == Kind::RegularFile ? info.isFile() : info.isDir();
+#else
+    struct stat info {};
+    const QByteArray bytes = fileNameBytes(path);
+    if (bytes.isEmpty() || ::stat(bytes.constData(), &info) != 0)
+        return false;
+    return kind == Kind::RegularFile ? S_ISREG(info.st_mode) : S_ISDIR(info.st_mode);
+#endif
+}
+
+} // namespace
+
+QString fileNameFromBytes(const QByteArray &bytes)
+{
+#ifdef Q_OS_WIN
+    return QString::fromUtf8(bytes);
+#else
+    QString name;
+    name.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        char32_t code = 0;
+        if (lead < 0x80) {
+            name.append(QChar(char16_t(lead)));
+            ++i;
+        } else if (const int length = validSequence(bytes, i, code)) {
+            name.append(QString::fromUcs4(&code, 1));
+            i += length;
+        } else {
+            name.append(QChar(char16_t(kHeldByte + lead)));
+            ++i;
+        }
+    }
+    return name;
+#endif
+}
+
+QByteArray fileNameBytes(const QString &name)
+{
+#ifdef Q_OS_WIN
+    return name.toUtf8();
+#else
+    QByteArray bytes;
+    bytes.reserve(name.size());
+    qsizetype from = 0;   // the start of the text not yet converted
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t unit = name.at(i).unicode();
+        const bool afterHigh = i > 0 && name.at(i - 1).isHighSurrogate();
+        if (isHeldByte(unit) && !afterHigh) {
+            bytes += QStringView(name).mid(from, i - from).toUtf8();
+            bytes += static_cast<char>(unit - kHeldByte);
+            from = i + 1;
+        }
+    }
+    bytes += QStringView(name).mid(from).toUtf8();
+    return bytes;
+#endif
+}
+
+QString shownFileName(const QString &name)
+{
+    QString shown = name;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const bool afterHigh = i > 0 && shown.at(i - 1).isHighSurrogate();
+        if (isHeldByte(shown.at(i).unicode()) && !afterHigh)
+            shown[i] = QChar::ReplacementCharacter;
+    }
+    return shown;
+}
+
+QString fileNameFromUrl(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return QString();
+#ifdef Q_OS_WIN
+    return url.toLocalFile();
+#else
+    // The encoded path holds every byte of the name; the decoded one would
+    // have lost those that are no UTF-8.
+    return fileNameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+#endif
+}
+
+bool isRegularFile(const QString &path)
+{
+    return isOfKind(path, Kind::RegularFile);
+}
+
+bool isFolder(const QString &path)
+{
+    return isOfKind(path, Kind::Folder);
+}
+
+} // namespace common

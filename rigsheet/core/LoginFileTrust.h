@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace rigsheet {
+
+// Whether the login file may be believed. Whoever can change that file can
+// open the full editor, so, as programs that read credentials do, the file
+// counts only while nobody but root or the owner of the editor's executable
+// can change it.
+class LoginFileTrust
+{
+public:
+    // The reason the file at `path` must not be believed, or the empty text
+    // when it may (or when there is nothing at the path: a missing file holds
+    // no login anyway). `programPath` is the editor's executable, whose owner
+    // may own the file besides root.
+    //
+    // Refused on Linux and other POSIX systems: a symbolic link (never
+    // followed, whatever it points to); a file that its group or others may
+    // write; a file owned by anyone but root or the program's owner; a folder
+    // that its group or others may write (a sticky folder such as /tmp too),
+    // or owned by anyone but root or the program's owner.
+    static QString refusal(const QString &path, const QString &programPath);
+};
+
+} // namespace rigsheet
