@@ -232,7 +232,10 @@ TEST_F(PrintToPdf, AJobThePrinterRefusesIsReportedNamingThePrinterAndTheColoursC
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     chart()->setSeries(RawSeries{{46371.0, 46371.5}, {1.0, 2.0}});
-    for (const auto &[refusal, refuse] : refusals) {
+    for (const auto &entry : refusals) {
+        // Named copies: a lambda cannot capture a structured binding in C++20 as clang 14 reads it.
+        const char *refusal = entry.first;
+        const auto refuse = entry.second;
         SCOPED_TRACE(refusal);
         QString error;
         if (!s_printer->start(&error))
