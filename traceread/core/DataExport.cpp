@@ -5,10 +5,14 @@
 #include <QSaveFile>
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <algorithm>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -23,33 +27,33 @@ void twoDigits(char *out, unsigned value)
     out[1] = char('0' + value % 10);
 }
 
-// Flushes the text to the file in large pieces.
-class Output
+} // namespace
+
+namespace {
+
+// The calendar date of a day count, "yyyy-MM-dd"; false outside the years 1 to 9999.
+bool writeDate(std::int64_t dayCount, char *out)
 {
-public:
-    explicit Output(QSaveFile &file) : m_file(file) { m_text.resize(kPiece + 256); }
-
-    char *room() { return m_text.data() + m_used; }
-    void advance(std::size_t bytes) { m_used += bytes; }
-    bool flushIfFull() { return m_used < kPiece || flush(); }
-    bool flush()
-    {
-        const bool ok = m_used == 0 || m_file.write(m_text.data(), qint64(m_used)) == qint64(m_used);
-        m_used = 0;
-        return ok;
-    }
-
-private:
-    static constexpr std::size_t kPiece = std::size_t(1) << 20;
-    QSaveFile &m_file;
-    std::vector<char> m_text;
-    std::size_t m_used = 0;
-};
-
-void append(Output &out, std::string_view text)
-{
-    std::memcpy(out.room(), text.data(), text.size());
-    out.advance(text.size());
+    // Proleptic Gregorian, in eras of 400 years.
+    const std::int64_t days = dayCount + kEpochFromMarchZero;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto dayOfEra = unsigned(days - era * 146097);
+    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
+    const unsigned day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    const unsigned month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    const std::int64_t year = std::int64_t(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
+    if (year < 1 || year > 9999)
+        return false;
+    const auto y = unsigned(year);
+    twoDigits(out, y / 100);
+    twoDigits(out + 2, y % 100);
+    out[4] = '-';
+    twoDigits(out + 5, month);
+    out[7] = '-';
+    twoDigits(out + 8, day);
+    return true;
 }
 
 } // namespace
@@ -66,25 +70,16 @@ std::size_t writeCsvDateTime(double dayNumber, char *out)
         ms = 0;
         whole += 1.0;
     }
-    // Civil date from the day count (proleptic Gregorian, eras of 400 years).
-    const std::int64_t days = std::int64_t(whole) + kEpochFromMarchZero;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const auto dayOfEra = unsigned(days - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
-    const unsigned day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-    const unsigned month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-    const std::int64_t year = std::int64_t(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
-    if (year < 1 || year > 9999)
-        return 0;
-    const auto y = unsigned(year);
-    twoDigits(out, y / 100);
-    twoDigits(out + 2, y % 100);
-    out[4] = '-';
-    twoDigits(out + 5, month);
-    out[7] = '-';
-    twoDigits(out + 8, day);
+    // Recordings stay within a day for many points: its date is written once.
+    thread_local std::int64_t lastDay = INT64_MIN;
+    thread_local char lastDate[10];
+    const auto dayCount = std::int64_t(whole);
+    if (dayCount != lastDay) {
+        if (!writeDate(dayCount, lastDate))
+            return 0;
+        lastDay = dayCount;
+    }
+    std::memcpy(out, lastDate, 10);
     out[10] = 'T';
     const auto t = unsigned(ms);
     twoDigits(out + 11, t / 3600000);
@@ -112,37 +107,22 @@ std::size_t writeRecNumber(double value, char *out)
     return std::size_t(written.ptr - out);
 }
 
-ExportResult exportData(const RawSeries &series, const QString &path, ExportFormat format,
-                        std::optional<ExportTimeRange> range, const ExportProgress &progress)
-{
-    ExportResult result;
-    const auto fail = [&result](const QString &why) {
-        result.status = ExportResult::Status::Failed;
-        result.error = why;
-        result.points = 0;
-        return result;
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+namespace {
 
-    Output out(file);
-    if (format == ExportFormat::Csv)
-        append(out, "Time,Signal\r\n");
-    const std::size_t total = series.size();
-    constexpr std::size_t kPointsPerReport = std::size_t(1) << 16;
-    for (std::size_t i = 0; i < total; ++i) {
-        if (i % kPointsPerReport == 0 && progress && !progress(i, total)) {
-            file.cancelWriting();
-            result.status = ExportResult::Status::Cancelled;
-            result.points = 0;
-            return result;
-        }
+// The lines of points [from, to) that lie in the range, appended to text.
+std::size_t formatLines(const RawSeries &series, std::size_t from, std::size_t to, ExportFormat format,
+                        const std::optional<ExportTimeRange> &range, std::string &text)
+{
+    constexpr std::size_t kLongestLine = 2 * 32 + 4;
+    text.resize((to - from) * kLongestLine);
+    char *const begin = text.data();
+    char *line = begin;
+    std::size_t points = 0;
+    for (std::size_t i = from; i < to; ++i) {
         const double time = series.times[i];
         const double signal = series.signalValues[i];
         if (range && !(time >= range->from && time <= range->to))
             continue;
-        char *line = out.room();
         std::size_t length = 0;
         if (format == ExportFormat::Csv) {
             length = writeCsvDateTime(time, line);
@@ -158,18 +138,67 @@ ExportResult exportData(const RawSeries &series, const QString &path, ExportForm
         }
         line[length++] = '\r';
         line[length++] = '\n';
-        out.advance(length);
-        ++result.points;
-        if (!out.flushIfFull())
-            return fail(file.errorString());
+        line += length;
+        ++points;
     }
-    if (progress && !progress(total, total)) {
+    text.resize(std::size_t(line - begin));
+    return points;
+}
+
+} // namespace
+
+ExportResult exportData(const RawSeries &series, const QString &path, ExportFormat format,
+                        std::optional<ExportTimeRange> range, const ExportProgress &progress)
+{
+    ExportResult result;
+    QSaveFile file(path);
+    const auto fail = [&result, &file] {
+        result.status = ExportResult::Status::Failed;
+        result.error = file.errorString();
+        result.points = 0;
+        return result;
+    };
+    const auto cancel = [&result, &file] {
         file.cancelWriting();
         result.status = ExportResult::Status::Cancelled;
         result.points = 0;
         return result;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
+    if (format == ExportFormat::Csv && file.write("Time,Signal\r\n") < 0)
+        return fail();
+
+    // Writing numbers as text costs several times what writing the bytes
+    // does: each core formats a block of its own, and the blocks are
+    // written in order.
+    constexpr std::size_t kBlock = std::size_t(1) << 16;
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::string> texts(workers);
+    std::vector<std::size_t> points(workers);
+    const std::size_t total = series.size();
+    for (std::size_t at = 0; at < total; at += workers * kBlock) {
+        if (progress && !progress(at, total))
+            return cancel();
+        std::vector<std::thread> helpers;
+        const auto block = [&](std::size_t k) {
+            const std::size_t from = std::min(total, at + k * kBlock);
+            points[k] = formatLines(series, from, std::min(total, from + kBlock), format, range, texts[k]);
+        };
+        for (std::size_t k = 1; k < workers && at + k * kBlock < total; ++k)
+            helpers.emplace_back(block, k);
+        block(0);
+        for (std::thread &helper : helpers)
+            helper.join();
+        for (std::size_t k = 0; k <= helpers.size(); ++k) {
+            if (file.write(texts[k].data(), qint64(texts[k].size())) != qint64(texts[k].size()))
+                return fail();
+            result.points += points[k];
+        }
     }
-    if (!out.flush() || !file.commit())
-        return fail(file.errorString());
+    if (progress && !progress(total, total))
+        return cancel();
+    if (!file.commit())
+        return fail();
     return result;
 }

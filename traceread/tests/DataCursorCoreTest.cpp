@@ -2,6 +2,8 @@
 #include "core/NearestPointSearch.h"
 #include "core/PointSummary.h"
 
+#include "TwoRecordings.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,7 +36,7 @@ std::optional<std::size_t> nearestByScan(const RawSeries &s, const PixelMapping 
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double x = (s.times[i] - m.xOrigin) * m.xScale + m.xOffset;
         const double y = (s.signalValues[i] - m.yOrigin) * m.yScale + m.yOffset;
-        if (!(x >= m.firstColumn && x <= m.lastColumn + 1 && y >= m.topRow && y <= m.bottomRow + 1))
+        if (!(x >= m.firstColumn && x <= m.lastColumn + 1 && y >= m.topRow - 1 && y <= m.bottomRow + 1))
             continue;
         const double d = std::hypot(x - p.x(), y - p.y());
         if (d < best) {
@@ -45,21 +47,9 @@ std::optional<std::size_t> nearestByScan(const RawSeries &s, const PixelMapping 
     return found;
 }
 
-RawSeries twoFiles()
-{
-    // Two recordings of five points a minute apart with an hour between them.
-    RawSeries s;
-    for (int file = 0; file < 2; ++file)
-        for (int i = 0; i < 5; ++i) {
-            s.times.push_back(45356.5 + file / 24.0 + i / 1440.0);
-            s.signalValues.push_back(file * 10 + i);
-        }
-    return s;
-}
-
 TEST(NearestPoint, KnownPointsOfTwoFilesWithAGap)
 {
-    const RawSeries s = twoFiles();
+    const RawSeries s = twoRecordings();
     const PointSummary summary(s);
     // 45356.5 .. 45356.5 + 64 min over 400 px; signal -1 .. 15 over 200 px.
     const PixelMapping m = viewOf(45356.5, 45356.5 + 64 / 1440.0, -1, 15);
@@ -90,7 +80,7 @@ TEST(NearestPoint, NothingForAnEmptySeriesOrAViewWithoutPoints)
 {
     const RawSeries empty;
     EXPECT_FALSE(nearestPoint(empty, PointSummary(empty), viewOf(0, 1, 0, 1), {10, 10}));
-    const RawSeries s = twoFiles();
+    const RawSeries s = twoRecordings();
     EXPECT_FALSE(nearestPoint(s, PointSummary(s), viewOf(1000, 1001, 0, 1), {10, 10}));
     // Points left and right of the view do not count, however near.
     EXPECT_EQ(nearestPoint(s, PointSummary(s), viewOf(45356.5 + 1.5 / 1440, 45356.5 + 3.5 / 1440, -1, 15), {0, 0}),
@@ -102,7 +92,9 @@ TEST(NearestPoint, AgreesWithAScanOfEveryPoint)
     std::mt19937 random(7);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     struct Layout { const char *what; std::size_t points; bool shuffled; };
-    for (const Layout layout : {Layout{"in time order", 50000, false}, Layout{"random order", 50000, true}}) {
+    // The last has enough points out of order for time buckets, and so for the index.
+    for (const Layout layout : {Layout{"in time order", 50000, false}, Layout{"random order", 50000, true},
+                                Layout{"random order, time buckets", 300000, true}}) {
         RawSeries s;
         for (std::size_t i = 0; i < layout.points; ++i) {
             const double t = layout.shuffled ? uniform(random) : double(i) / double(layout.points);
@@ -111,11 +103,13 @@ TEST(NearestPoint, AgreesWithAScanOfEveryPoint)
         }
         s.signalValues[123] = std::numeric_limits<double>::infinity();
         const PointSummary summary(s);
+        const OutOfOrderIndex index(s, summary);
+        EXPECT_EQ(index.empty(), layout.points < 300000) << layout.what;
         for (const PixelMapping &m : {viewOf(45000, 45001, -1.5, 1.5), viewOf(45000.3, 45000.31, 0, 1)}) {
             for (int k = 0; k < 40; ++k) {
                 const QPointF mouse(uniform(random) * kWidth, uniform(random) * kHeight);
                 const auto expected = nearestByScan(s, m, mouse);
-                const auto found = nearestPoint(s, summary, m, mouse);
+                const auto found = nearestPoint(s, summary, m, mouse, &index);
                 ASSERT_EQ(found.has_value(), expected.has_value()) << layout.what;
                 if (!found)
                     continue;
