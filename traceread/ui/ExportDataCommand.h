@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/ExportDataDialog.h"
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+class RawDataChart;
+
+// The Export Data As command: asks what to write where, then writes it with a
+// progress dialog that can cancel it. A failure tells the operator why and
+// leaves no file; a cancelled export leaves none either.
+class ExportDataCommand
+{
+public:
+    // Asks for the file and the points; nothing when the operator cancels.
+    using DialogRunner = std::function<std::optional<ExportDataRequest>(QWidget *parent, const QString &folder)>;
+
+    ExportDataCommand(RawDataChart &chart, QWidget *parent);
+
+    void setDialogRunner(DialogRunner dialog) { m_dialog = std::move(dialog); }
+    void setFolder(const QString &folder) { m_folder = folder; }
+
+    void run();
+
+private:
+    RawDataChart &m_chart;
+    QWidget *m_parent;
+    DialogRunner m_dialog;
+    QString m_folder;
+};
