@@ -5,6 +5,8 @@
 
 #include "common/ErrorHandler.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // A load of the follow's own: its only word is a file it cannot read.
@@ -80,6 +82,10 @@ void RawDataFollower::watch()
     QStringList wanted = m_paths;
     if (!m_folder.isEmpty())
         wanted << m_folder;
+    // The last file's folder tells when a file of its name comes back.
+    if (!m_paths.isEmpty())
+        wanted << QFileInfo(m_paths.last()).absolutePath();
+    wanted.removeDuplicates();
     QStringList missing;
     const QStringList watched = m_watcher.files() + m_watcher.directories();
     for (const QString &path : wanted) {
