@@ -106,9 +106,9 @@ TEST_F(FollowTest, AWriterProcessAppendingInPiecesEndsAsAFreshLoad)
     QProcess writer;
     writer.start(QStringLiteral("sh"), arguments);
     ASSERT_TRUE(writer.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(writer.state() == QProcess::NotRunning, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writer.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(writer.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(chart.pointCount(), 302, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.pointCount() == 302; }, 5000));
     expectSeriesIsAFreshLoad();
 }
 
@@ -131,7 +131,7 @@ TEST_F(FollowTest, RightEdgeTracksTheDataOnlyWhenItShowedTheNewestPoint)
     for (int i = 100; i < 120; ++i)
         more += lineOf(i);
     writeFile(path, more, QIODevice::Append);
-    QTRY_COMPARE_WITH_TIMEOUT(chart.pointCount(), 120, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.pointCount() == 120; }, 5000));
     EXPECT_NEAR(chart.bottomMaximum(), chart.series().times.back(), 1e-9);
     EXPECT_NEAR(chart.bottomMaximum() - chart.bottomMinimum(), 50 * second, 1e-9);
     EXPECT_NEAR(chart.bottomMaximum(), newest + 20 * second, 1e-7);   // 20 lines of one second
@@ -143,14 +143,14 @@ TEST_F(FollowTest, RightEdgeTracksTheDataOnlyWhenItShowedTheNewestPoint)
     for (int i = 120; i < 130; ++i)
         more += lineOf(i);
     writeFile(path, more, QIODevice::Append);
-    QTRY_COMPARE_WITH_TIMEOUT(chart.pointCount(), 130, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.pointCount() == 130; }, 5000));
     EXPECT_DOUBLE_EQ(chart.bottomMinimum(), 45000.5);
     EXPECT_DOUBLE_EQ(chart.bottomMaximum(), 45000.5 + 30 * second);
 
     // Automatic: the axis takes in the new points.
     chart.undoCommand();
     writeFile(path, lineOf(130), QIODevice::Append);
-    QTRY_COMPARE_WITH_TIMEOUT(chart.pointCount(), 131, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.pointCount() == 131; }, 5000));
     EXPECT_EQ(chart.bottomMaximum(), chart.series().times.back());
 }
 
@@ -162,7 +162,7 @@ TEST_F(FollowTest, ATruncatedOrReplacedFileIsLoadedAgain)
     EXPECT_EQ(chart.pointCount(), 5);
 
     writeFile(path, lineOf(7));   // truncated and written anew
-    QTRY_COMPARE_WITH_TIMEOUT(chart.pointCount(), 3, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.pointCount() == 3; }, 5000));
     expectSeriesIsAFreshLoad();
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last(), QStringLiteral("Loaded again after a change: ") + path);
@@ -172,7 +172,7 @@ TEST_F(FollowTest, ATruncatedOrReplacedFileIsLoadedAgain)
     writeFile(other, lineOf(20) + lineOf(21) + lineOf(22) + lineOf(23));
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::rename(other, path));
-    QTRY_COMPARE_WITH_TIMEOUT(chart.pointCount(), 6, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.pointCount() == 6; }, 5000));
     expectSeriesIsAFreshLoad();
 
     // Turned off, nothing more is read.
