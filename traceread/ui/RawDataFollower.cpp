@@ -4,6 +4,7 @@
 #include "ui/RawDataChart.h"
 
 #include "common/ErrorHandler.h"
+#include "common/core/FileNameBytes.h"
 
 #include <QFileInfo>
 
@@ -16,7 +17,7 @@ public:
     explicit QuietLoad(const RawDataFollower::StatusMessage &message) : m_message(message) {}
     void processEvents() override {}
     void fileStarted(const QString &) override {}
-    void fileFailed(const QString &path) override { m_message(QStringLiteral("Unable to access raw data file: ") + path); }
+    void fileFailed(const QString &path) override { m_message(unableToAccessMessage(path)); }
     void progressChanged(int) override {}
 
 private:
@@ -124,7 +125,7 @@ void RawDataFollower::fileChanged(const QString &path)
     }
     if (m_paths.contains(path)) {
         loadAgain();
-        m_message(QStringLiteral("Loaded again after a change: ") + path);
+        m_message(QStringLiteral("Loaded again after a change: ") + common::shownFileName(path));
     }
 }
 
@@ -142,13 +143,13 @@ void RawDataFollower::step()
         break;
     case RecFileTail::Change::Reload:
         loadAgain();
-        m_message(QStringLiteral("Loaded again after a change: ") + m_tail.path());
+        m_message(QStringLiteral("Loaded again after a change: ") + common::shownFileName(m_tail.path()));
         break;
     case RecFileTail::Change::Unreadable:
-        m_message(QStringLiteral("Unable to access raw data file: ") + m_tail.path());
+        m_message(unableToAccessMessage(m_tail.path()));
         break;
     }
     if (step.malformed)
-        m_message(QStringLiteral("Unable to access raw data file: ") + m_tail.path());
+        m_message(unableToAccessMessage(m_tail.path()));
     m_buffer.clear();
 }
