@@ -175,11 +175,19 @@ TEST_F(FollowTest, ATruncatedOrReplacedFileIsLoadedAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.pointCount() == 6; }, 5000));
     expectSeriesIsAFreshLoad();
 
-    // Turned off, nothing more is read.
-    follower.setOn(false);
+    // Held while another command reads the series: nothing changes until let go.
+    follower.hold(true);
     writeFile(path, lineOf(24), QIODevice::Append);
     QTest::qWait(200);
     EXPECT_EQ(chart.pointCount(), 6);
+    follower.hold(false);
+    EXPECT_EQ(chart.pointCount(), 7);
+
+    // Turned off, nothing more is read.
+    follower.setOn(false);
+    writeFile(path, lineOf(25), QIODevice::Append);
+    QTest::qWait(200);
+    EXPECT_EQ(chart.pointCount(), 7);
 }
 
 } // namespace

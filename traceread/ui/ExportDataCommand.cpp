@@ -3,6 +3,7 @@
 #include "ui/RawDataChart.h"
 
 #include "common/OperatorMessages.h"
+#include "common/core/ScopeExit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +36,12 @@ void ExportDataCommand::run()
     progress.setMinimumDuration(500);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
+    if (m_busy)
+        m_busy(true);
+    common::ScopeExit idle([this] {
+        if (m_busy)
+            m_busy(false);
+    });
     const ExportResult result = exportData(
         m_chart.series(), request->path, request->format, range, [&progress](std::size_t written, std::size_t total) {
             // A modal progress dialog lets the events in as it moves on.
@@ -43,6 +50,7 @@ void ExportDataCommand::run()
             return !progress.wasCanceled();
         });
     progress.close();
+    idle.restoreNow();
     if (result.status == ExportResult::Status::Failed)
         common::showInformation(QStringLiteral("Unable to export the data to %1: %2")
                                     .arg(QDir::toNativeSeparators(request->path), result.error),

@@ -20,6 +20,9 @@ public:
     ExportDataCommand(RawDataChart &chart, QWidget *parent);
 
     void setDialogRunner(DialogRunner dialog) { m_dialog = std::move(dialog); }
+    // Told true before the export reads the series and false after: nothing
+    // may change the series in between (the progress dialog lets events in).
+    void setBusyListener(std::function<void(bool)> listener) { m_busy = std::move(listener); }
     void setFolder(const QString &folder) { m_folder = folder; }
 
     void run();
@@ -28,5 +31,6 @@ private:
     RawDataChart &m_chart;
     QWidget *m_parent;
     DialogRunner m_dialog;
+    std::function<void(bool)> m_busy;
     QString m_folder;
 };

@@ -30,9 +30,13 @@ RawDataFollower::RawDataFollower(RawDataChart &chart, StatusMessage message, QOb
     : QObject(parent), m_chart(chart), m_message(std::move(message))
 {
     setObjectName(QStringLiteral("RawDataFollower"));
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this,
-            [this](const QString &path) { common::guarded([&] { fileChanged(path); }); });
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
+        if (!m_held)
+            common::guarded([&] { fileChanged(path); });
+    });
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (m_held)
+            return;
         common::guarded([this] {
             // A recording written again under its name comes back here.
             watch();
@@ -74,6 +78,16 @@ void RawDataFollower::setOn(bool on)
     }
     watch();
     loadAgain();
+}
+
+void RawDataFollower::hold(bool held)
+{
+    m_held = held;
+    if (held || !m_on)
+        return;
+    watch();
+    step();
+    emit folderChanged();
 }
 
 void RawDataFollower::watch()

@@ -39,6 +39,10 @@ public:
     // Reads what the last file of the load gained since the last step.
     void step();
 
+    // While held, notifications change nothing (another command is reading
+    // the series); letting go catches up with what came meanwhile.
+    void hold(bool held);
+
 signals:
     void folderChanged();
 
@@ -55,4 +59,5 @@ private:
     RecFileTail m_tail;
     LoadBuffer m_buffer{1};
     bool m_on = false;
+    bool m_held = false;
 };
