@@ -32,6 +32,7 @@ RegularFile &RegularFile::operator=(RegularFile &&other) noexcept
         close();
         m_size = std::exchange(other.m_size, 0);
         m_position = std::exchange(other.m_position, 0);
+        m_identity = std::exchange(other.m_identity, 0);
 #ifdef Q_OS_WIN
         m_handle = std::exchange(other.m_handle, nullptr);
 #else
@@ -77,10 +78,23 @@ FileStatus RegularFile::open(const QString &path)
         CloseHandle(handle);
         return FileStatus::NotRegular;
     }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(handle, &info))
+        m_identity = (quint64(info.nFileIndexHigh) << 32 | info.nFileIndexLow) ^ info.dwVolumeSerialNumber;
     m_handle = handle;
     m_size = size.QuadPart;
     m_position = 0;
     return FileStatus::Ok;
+}
+
+bool RegularFile::seek(qint64 offset)
+{
+    LARGE_INTEGER to{};
+    to.QuadPart = offset;
+    if (!m_handle || offset < 0 || offset > m_size || !SetFilePointerEx(m_handle, to, nullptr, FILE_BEGIN))
+        return false;
+    m_position = offset;
+    return true;
 }
 
 bool RegularFile::isOpen() const { return m_handle != nullptr; }
@@ -91,6 +105,7 @@ void RegularFile::close()
         CloseHandle(m_handle);
     m_handle = nullptr;
     m_size = m_position = 0;
+    m_identity = 0;
 }
 
 qint64 RegularFile::read(char *data, qint64 maxBytes)
@@ -153,7 +168,16 @@ FileStatus RegularFile::open(const QString &path)
     m_fd = fd;
     m_size = opened.st_size;
     m_position = 0;
+    m_identity = quint64(opened.st_ino) * 31 + quint64(opened.st_dev);
     return FileStatus::Ok;
+}
+
+bool RegularFile::seek(qint64 offset)
+{
+    if (m_fd < 0 || offset < 0 || offset > m_size || ::lseek(m_fd, offset, SEEK_SET) != offset)
+        return false;
+    m_position = offset;
+    return true;
 }
 
 bool RegularFile::isOpen() const { return m_fd >= 0; }
@@ -164,6 +188,7 @@ void RegularFile::close()
         ::close(m_fd);
     m_fd = -1;
     m_size = m_position = 0;
+    m_identity = 0;
 }
 
 qint64 RegularFile::read(char *data, qint64 maxBytes)

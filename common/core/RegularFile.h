@@ -41,6 +41,11 @@ public:
     qint64 size() const { return m_size; }
     // Bytes read so far.
     qint64 position() const { return m_position; }
+    // Reading goes on from offset (0 to size()); false, position unchanged, otherwise.
+    bool seek(qint64 offset);
+    // Tells this file from another put in its place under the same name
+    // (device and file number); equal for the same file opened twice.
+    quint64 identity() const { return m_identity; }
 
     // Reads up to maxBytes into data, never past size(). Returns the bytes read:
     // 0 at the end (also when the file shrank), -1 on a read error.
@@ -53,6 +58,7 @@ public:
 private:
     qint64 m_size = 0;
     qint64 m_position = 0;
+    quint64 m_identity = 0;
 #ifdef Q_OS_WIN
     void *m_handle = nullptr;   // HANDLE
 #else

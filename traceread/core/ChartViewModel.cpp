@@ -215,3 +215,14 @@ void ChartViewModel::wheelStep(bool up)
         scrollAxis(axis, up ? step : -step, false);
     }
 }
+
+bool ChartViewModel::followNewest(double oldNewest, double newNewest)
+{
+    const AxisState bottom = axis(Axis::Bottom);
+    if (bottom.automaticMaximum || !(newNewest > oldNewest) || oldNewest < bottom.minimum ||
+        oldNewest > bottom.maximum)
+        return false;
+    scrollAxis(Axis::Bottom, newNewest - oldNewest, false);
+    scrollAxis(Axis::Top, newNewest - oldNewest, false);
+    return true;
+}

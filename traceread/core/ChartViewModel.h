@@ -117,6 +117,13 @@ public:
     // towards higher values when up is true. No limit check, no save.
     void wheelStep(bool up);
 
+    // New points at the end of the data took its newest time from oldNewest
+    // to newNewest. When the time axes are fixed and showed oldNewest, they
+    // move along by the difference, their width kept (no limit check, no
+    // save); otherwise nothing changes (automatic ends refit at layOut()).
+    // Returns whether they moved.
+    bool followNewest(double oldNewest, double newNewest);
+
     QStringList titleLines() const { return m_titleLines; }
     void setTitleLines(const QStringList &lines) { m_titleLines = lines; }
     // Clear leaves the title without any line; the axes stay as they are.

@@ -113,6 +113,88 @@ PointSummary::PointSummary(const RawSeries &series) : m_pointCount(series.size()
     }
 }
 
+void PointSummary::append(const RawSeries &series)
+{
+    const std::size_t from = m_pointCount;
+    if (from == 0) {
+        *this = PointSummary(series);
+        return;
+    }
+    if (series.size() <= from)
+        return;
+    m_pointCount = series.size();
+    std::vector<Block> &leaves = m_levels.front();
+    const std::size_t firstLeaf = from / kLeafSize;
+    leaves.resize(firstLeaf);
+    for (std::size_t start = firstLeaf * kLeafSize; start < m_pointCount; start += kLeafSize) {
+        const std::size_t end = std::min(start + kLeafSize, m_pointCount);
+        Block block = emptyBlock();
+        bool allFinite = true;
+        for (std::size_t i = start; i < end; ++i) {
+            const double t = series.times[i];
+            const double s = series.signalValues[i];
+            if (!std::isfinite(t) || !std::isfinite(s)) {
+                allFinite = false;
+                continue;
+            }
+            block.timeMinimum = std::min(block.timeMinimum, t);
+            block.timeMaximum = std::max(block.timeMaximum, t);
+            block.signalMinimum = std::min(block.signalMinimum, s);
+            block.signalMaximum = std::max(block.signalMaximum, s);
+        }
+        if (block.timeMinimum <= block.timeMaximum) {
+            DataExtents extents = m_extents.value_or(
+                DataExtents{block.timeMinimum, block.timeMaximum, block.signalMinimum, block.signalMaximum});
+            extents.timeMinimum = std::min(extents.timeMinimum, block.timeMinimum);
+            extents.timeMaximum = std::max(extents.timeMaximum, block.timeMaximum);
+            extents.signalMinimum = std::min(extents.signalMinimum, block.signalMinimum);
+            extents.signalMaximum = std::max(extents.signalMaximum, block.signalMaximum);
+            m_extents = extents;
+        }
+        if (!allFinite)
+            block = {-kInfinity, kInfinity, -kInfinity, kInfinity};
+        leaves.push_back(block);
+    }
+    if (!m_outOfOrder.empty()) {
+        m_outOfOrder.front().resize(leaves.size(), false);
+        m_outOfOrder.front()[firstLeaf] = false;
+    }
+
+    // Each level above: the blocks over the changed ones below, made again.
+    std::size_t changed = firstLeaf;
+    for (std::size_t level = 1;; ++level) {
+        if (level == m_levels.size()) {
+            if (m_levels.back().size() <= kFanout)
+                break;
+            m_levels.emplace_back();
+            if (!m_outOfOrder.empty())
+                m_outOfOrder.emplace_back();
+        }
+        const std::vector<Block> &below = m_levels[level - 1];
+        changed /= kFanout;
+        std::vector<Block> &above = m_levels[level];
+        above.resize(changed);
+        for (std::size_t start = changed * kFanout; start < below.size(); start += kFanout) {
+            Block block = emptyBlock();
+            const std::size_t end = std::min(start + kFanout, below.size());
+            for (std::size_t i = start; i < end; ++i)
+                include(block, below[i]);
+            above.push_back(block);
+        }
+        if (!m_outOfOrder.empty()) {
+            const std::vector<bool> &flagsBelow = m_outOfOrder[level - 1];
+            std::vector<bool> &flags = m_outOfOrder[level];
+            flags.resize(above.size(), true);
+            for (std::size_t i = changed; i < above.size(); ++i) {
+                bool all = true;
+                for (std::size_t j = i * kFanout; j < std::min((i + 1) * kFanout, flagsBelow.size()); ++j)
+                    all = all && flagsBelow[j];
+                flags[i] = all;
+            }
+        }
+    }
+}
+
 void PointSummary::gatherOutOfOrderLeaves(const RawSeries &series, std::vector<bool> leaves, double timeMinimum,
                                           double timeMaximum)
 {

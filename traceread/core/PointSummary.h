@@ -43,6 +43,12 @@ public:
     PointSummary() = default;
     explicit PointSummary(const RawSeries &series);
 
+    // Takes in the points the series gained at its end since the summary was
+    // made (the earlier points unchanged), at a cost that follows the points
+    // added, not the series. The leaf the new points join, and the new leaves,
+    // are never taken as out of order: the drawing walks their points.
+    void append(const RawSeries &series);
+
     std::size_t pointCount() const { return m_pointCount; }
     // Level 0 is the finest; empty for an empty series.
     const std::vector<std::vector<Block>> &levels() const { return m_levels; }
@@ -60,6 +66,8 @@ public:
     std::size_t memoryBytes() const;
 
 private:
+    // Leaf blocks from the leaf that holds point `from` to the end; extents widened.
+    void summariseLeaves(const RawSeries &series, std::size_t from);
     void gatherOutOfOrderLeaves(const RawSeries &series, std::vector<bool> leaves, double timeMinimum,
                                 double timeMaximum);
 

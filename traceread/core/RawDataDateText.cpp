@@ -2,10 +2,7 @@
 
 #include "core/DateTimeAxisLabels.h"
 
-namespace {
-
-// The locale's long time format without its time zone field ("t") and any
-// brackets or blanks it leaves behind.
+// Without the time zone field ("t") and any brackets or blanks it leaves behind.
 QString longTimeFormatWithoutZone(const QLocale &locale)
 {
     const QString format = locale.timeFormat(QLocale::LongFormat);
@@ -20,6 +17,8 @@ QString longTimeFormatWithoutZone(const QLocale &locale)
     kept.replace(QLatin1String("()"), QString());
     return kept.simplified();
 }
+
+namespace {
 
 QString dateTimeFormat(const QLocale &locale)
 {

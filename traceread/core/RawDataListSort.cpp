@@ -120,3 +120,18 @@ std::vector<int> RawDataListSort::columnClick(int column, const std::vector<RawD
     otherMarker = Marker::None;
     return order;
 }
+
+std::size_t RawDataListSort::insertionIndex(const std::vector<RawDataListEntry> &entries,
+                                            const RawDataListEntry &entry) const
+{
+    const int column = m_mode == Mode::Text ? kCaption : kDateSubItem;
+    const Marker marker = m_mode == Mode::Text ? m_nameMarker : m_dateMarker;
+    const int direction = marker == Marker::Descending ? -1 : 1;
+    const QCollator collator = caseSensitiveCollator();
+    const SortKey key = keyOf(entry, column, m_mode);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (direction * compareKeys(key, keyOf(entries[i], column, m_mode), m_mode, collator) < 0)
+            return i;
+    }
+    return entries.size();
+}

@@ -66,6 +66,12 @@ public:
     // nothing and keeps the order. Returns the new order.
     std::vector<int> columnClick(int column, const std::vector<RawDataListEntry> &entries);
 
+    // Where an entry new to the list goes so that the list stays in the
+    // order of the last sort (the column and direction its marker shows):
+    // before the first entry it sorts before, else at the end. Sorts nothing
+    // and changes no state.
+    std::size_t insertionIndex(const std::vector<RawDataListEntry> &entries, const RawDataListEntry &entry) const;
+
 private:
     bool descendingFlag(int columnArgument) const;
 

@@ -51,9 +51,10 @@ private:
 class RecTextParser
 {
 public:
-    RecTextParser(const char *begin, const char *end) : m_p(begin), m_end(end) {}
+    RecTextParser(const char *begin, const char *end) : m_begin(begin), m_p(begin), m_end(end), m_pointsEnd(begin) {}
 
     const char *position() const { return m_p; }
+    std::size_t pointsEnd() const { return static_cast<std::size_t>(m_pointsEnd - m_begin); }
 
     // Skips separators, counting line feeds. False at the end of the data,
     // which a Ctrl-Z brings forward: nothing after one is data.
@@ -131,6 +132,7 @@ public:
         if (!readNumber(signal))
             return fail(result);
         skipRestOfLine();
+        m_pointsEnd = m_p;
         points.append(time, signal);
         ++result.points;
         return true;
@@ -150,6 +152,8 @@ public:
             ++count;
         }
         m_line += static_cast<qint64>(count);
+        if (count != 0)
+            m_pointsEnd = m_p;
         return count;
     }
 
@@ -163,8 +167,10 @@ private:
         return false;
     }
 
+    const char *const m_begin;
     const char *m_p;
     const char *m_end;
+    const char *m_pointsEnd;
     qint64 m_line = 1;
 };
 
@@ -233,6 +239,7 @@ RecReadResult parseShaped(std::string_view text, LoadBuffer &buffer)
             shape.learn(lineStart, parser.position());
     }
     points.flush();
+    result.pointsEnd = parser.pointsEnd();
     return result;
 }
 
@@ -248,6 +255,7 @@ RecReadResult parseRecTextPerNumber(std::string_view text, LoadBuffer &buffer)
     while (parser.readPair(points, result)) {
     }
     points.flush();
+    result.pointsEnd = parser.pointsEnd();
     return result;
 }
 

@@ -13,6 +13,10 @@ struct RecReadResult {
     Status status = Status::Ok;
     std::size_t points = 0;   // points this file appended, also when it failed part-way
     qint64 errorLine = 0;     // 1-based line of the malformed number; 0 when there is none
+    // Bytes up to the end of the line of the last point stored (0 without
+    // one): text from there on holds no point yet, at most a time waiting
+    // for its signal.
+    std::size_t pointsEnd = 0;
 };
 
 // The raw data file syntax. Numbers are taken in pairs (time, then signal)

@@ -459,4 +459,27 @@ TEST(ChartViewModel, LimitWrittenToAnAutomaticEndIsCheckedThenReplaced)
     EXPECT_EQ(model.range(Axis::Left), (AxisRange{0.001, 0.004}));
 }
 
+TEST(ChartViewModel, FollowMovesFixedTimeAxesOnlyWhenTheyShowedTheNewestPoint)
+{
+    // Zoomed to 45001.0 .. 45001.5, the newest point (45001.5) in view: the
+    // axes move by the 0.25 days the data grew, 0.5 days wide as before.
+    ChartViewModel model = modelWithData();
+    model.setZoomAnimation(false);
+    model.setZoomedRanges({{{0.0, 10.0}, {45001.0, 45001.5}, {0.0, 10.0}, {45001.0, 45001.5}}});
+    EXPECT_TRUE(model.followNewest(45001.5, 45001.75));
+    for (Axis axis : {Axis::Bottom, Axis::Top}) {
+        EXPECT_DOUBLE_EQ(model.axis(axis).minimum, 45001.25);
+        EXPECT_DOUBLE_EQ(model.axis(axis).maximum, 45001.75);
+    }
+    // Scrolled back to earlier times: the view stays.
+    model.setZoomedRanges({{{0.0, 10.0}, {45000.6, 45000.8}, {0.0, 10.0}, {45000.6, 45000.8}}});
+    EXPECT_FALSE(model.followNewest(45001.75, 45002.0));
+    EXPECT_DOUBLE_EQ(model.axis(Axis::Bottom).maximum, 45000.8);
+    // Automatic: the axis refits to the data instead.
+    ChartViewModel automatic = modelWithData();
+    EXPECT_FALSE(automatic.followNewest(45001.5, 45002.0));
+    automatic.setDataExtents(DataExtents{45000.5, 45002.0, 0.0, 10.0});
+    EXPECT_DOUBLE_EQ(automatic.axis(Axis::Bottom).maximum, 45002.0);
+}
+
 } // namespace

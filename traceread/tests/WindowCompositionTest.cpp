@@ -106,10 +106,11 @@ TEST_F(WindowComposition, MenusWithTheirItems)
     EXPECT_EQ(menus, QStringList({"File/File1", "Graph/Graph1", "Tools/ools1"}));
 
     EXPECT_EQ(menuEntries(child<QMenu>("File1")),
-              QStringList({"Open/Open1", "Refresh/Refresh1", "Print/Print1", "Save Chart As.../SaveChartAs1", "-/N1",
-                           "Exit/Exit1"}));
+              QStringList({"Open/Open1", "Refresh/Refresh1", "Print/Print1", "Save Chart As.../SaveChartAs1",
+                           "Export Data As.../ExportDataAs1", "-/N1", "Exit/Exit1"}));
     EXPECT_EQ(menuEntries(child<QMenu>("Graph1")),
-              QStringList({"Undo/Undo1", "View/View1", "Clear/Clear1", "-/N2", "Scroll/Scroll1", "Zoom/Zoom1"}));
+              QStringList({"Undo/Undo1", "View/View1", "Clear/Clear1", "-/N2", "Scroll/Scroll1", "Zoom/Zoom1", "-/N3",
+                           "Data Cursor/DataCursor1", "Follow/Follow1"}));
     EXPECT_EQ(menuEntries(child<QMenu>("Scroll1")),
               QStringList({"Left/Left1", "Right/Right1", "Up/Up1", "Down/down1"}));
     EXPECT_EQ(menuEntries(child<QMenu>("Zoom1")), QStringList({"In/ZoomIn1", "Out/ZoomOut1"}));

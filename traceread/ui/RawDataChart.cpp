@@ -181,14 +181,36 @@ void RawDataChart::setSeries(RawSeries series)
 {
     m_series = std::move(series);
     m_summary = PointSummary(m_series);
+    ++m_seriesVersion;
     m_model.setDataExtents(m_summary.extents());
     redraw();
+}
+
+void RawDataChart::appendPoints(const double *times, const double *signalValues, std::size_t count)
+{
+    if (count == 0)
+        return;
+    const std::optional<DataExtents> before = m_summary.extents();
+    m_series.times.insert(m_series.times.end(), times, times + count);
+    m_series.signalValues.insert(m_series.signalValues.end(), signalValues, signalValues + count);
+    m_summary.append(m_series);
+    const std::optional<DataExtents> &after = m_summary.extents();
+    if (before && after)
+        m_model.followNewest(before->timeMaximum, after->timeMaximum);
+    m_model.setDataExtents(after);
+    redraw();
+}
+
+std::optional<PixelMapping> RawDataChart::pixelMapping() const
+{
+    return m_plottable->pixelMapping();
 }
 
 void RawDataChart::clearSeries()
 {
     m_series = RawSeries{};
     m_summary = PointSummary{};
+    ++m_seriesVersion;
     m_model.setDataExtents(std::nullopt);
     m_model.clearTitle();
     redraw();

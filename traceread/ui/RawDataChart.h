@@ -2,6 +2,7 @@
 
 #include "core/AxisState.h"
 #include "core/ChartViewModel.h"
+#include "core/ColumnPath.h"
 #include "core/ForegroundSetting.h"
 #include "core/PointSummary.h"
 #include "core/RawSeries.h"
@@ -47,9 +48,18 @@ public:
 
     // Replaces all points at once (moved in, no copy); automatic axes refit.
     void setSeries(RawSeries series);
+    // Adds points at the end of the series at a cost that follows their
+    // number; automatic axes refit, and fixed time axes that showed the
+    // newest point move along with it (ChartViewModel::followNewest).
+    void appendPoints(const double *times, const double *signalValues, std::size_t count);
     // Clear: removes the points and empties the title; axes untouched.
     void clearSeries();
     const RawSeries &series() const { return m_series; }
+    const PointSummary &summary() const { return m_summary; }
+    // Changes whenever the points are replaced or cleared (not when added to).
+    quint64 seriesVersion() const { return m_seriesVersion; }
+    // How the series maps to the widget's pixels as last drawn.
+    std::optional<PixelMapping> pixelMapping() const;
 
     void undoZoom();                      // restores saved scales if pending, redraws
     void undoCommand();                   // undoZoom, then left and bottom automatic
@@ -134,6 +144,7 @@ private:
     ChartViewModel m_model;
     RawSeries m_series;
     PointSummary m_summary;
+    quint64 m_seriesVersion = 0;
 
     RawSeriesPlottable *m_plottable = nullptr;
     QCPTextElement *m_title = nullptr;

@@ -87,15 +87,30 @@ void RawDataFileList::FillRawDataList(bool clear, const QString &folder)
 {
     if (clear)
         QTreeWidget::clear();
-    const QIcon icon = tracereadIcon(TracereadImage::RawDataFile);
     QList<QTreeWidgetItem *> rows;
-    for (const RawDataFileInfo &file : findRawDataFiles(folder)) {
-        auto *row = new QTreeWidgetItem({common::shownFileName(file.name), rawDataDateText(file.lastWrite)});
-        row->setData(0, kFileNameRole, file.name);   // the name's bytes, for the load
-        row->setIcon(0, icon);
-        rows.append(row);
-    }
+    for (const RawDataFileInfo &file : findRawDataFiles(folder))
+        rows.append(rowOf(file));
     addTopLevelItems(rows);
+}
+
+QTreeWidgetItem *RawDataFileList::rowOf(const RawDataFileInfo &file)
+{
+    auto *row = new QTreeWidgetItem({common::shownFileName(file.name), rawDataDateText(file.lastWrite)});
+    row->setData(0, kFileNameRole, file.name);   // the name's bytes, for the load
+    row->setIcon(0, tracereadIcon(TracereadImage::RawDataFile));
+    return row;
+}
+
+void RawDataFileList::addNewFiles(const QString &folder)
+{
+    const QStringList listed = fileNames();
+    for (const RawDataFileInfo &file : findRawDataFiles(folder)) {
+        if (listed.contains(file.name))
+            continue;
+        QTreeWidgetItem *row = rowOf(file);
+        const std::size_t at = m_sort.insertionIndex(entries(), {row->text(0), {row->text(1)}});
+        insertTopLevelItem(int(at), row);
+    }
 }
 
 std::vector<RawDataListEntry> RawDataFileList::entries() const

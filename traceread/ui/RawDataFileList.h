@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RawDataFolder.h"
 #include "core/RawDataListSort.h"
 
 #include <QStringList>
@@ -36,6 +37,10 @@ public:
     // or empty folder adds nothing.
     void FillRawDataList(bool clear, const QString &folder);
 
+    // Files of the folder not listed yet join the list where its last sort
+    // puts them; the rows there keep their order and selection.
+    void addNewFiles(const QString &folder);
+
     // Start and Refresh: newest first, the Date header marked descending.
     void initialSort();
     // A click on header column 0 (Name) or 1 (Date). The selection stays.
@@ -51,6 +56,7 @@ public:
     const RawDataListSort &sortState() const { return m_sort; }
 
 private:
+    static QTreeWidgetItem *rowOf(const RawDataFileInfo &file);
     std::vector<RawDataListEntry> entries() const;
     void reorder(const std::vector<int> &order);
     void showMarkers();

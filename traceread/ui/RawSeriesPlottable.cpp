@@ -144,15 +144,15 @@ void RawSeriesPlottable::reportFailure(const QString &message)
         this, [message] { common::reportError(message); }, Qt::QueuedConnection);
 }
 
-void RawSeriesPlottable::drawSeries(QCPPainter *painter)
+std::optional<PixelMapping> RawSeriesPlottable::pixelMapping() const
 {
     QCPAxis *keyAxis = mKeyAxis.data();
     QCPAxis *valueAxis = mValueAxis.data();
-    if (!keyAxis || !valueAxis || !m_series || !m_summary || m_series->empty())
-        return;
+    if (!keyAxis || !valueAxis)
+        return std::nullopt;
     const QRect area = keyAxis->axisRect()->rect();
     if (area.width() <= 0 || area.height() <= 0)
-        return;
+        return std::nullopt;
 
     // The axes' own linear mapping (QCPAxis::coordToPixel), anchored at the
     // range's lower end.
@@ -169,6 +169,16 @@ void RawSeriesPlottable::drawSeries(QCPPainter *painter)
     mapping.lastColumn = area.right();
     mapping.topRow = area.top();
     mapping.bottomRow = area.bottom();
+    return mapping;
+}
+
+void RawSeriesPlottable::drawSeries(QCPPainter *painter)
+{
+    const std::optional<PixelMapping> found = pixelMapping();
+    if (!found || !m_series || !m_summary || m_series->empty())
+        return;
+    const PixelMapping &mapping = *found;
+    const QRect area = mKeyAxis->axisRect()->rect();
 
     const std::vector<ColumnRun> runs = buildColumnRuns(*m_series, *m_summary, mapping);
     const QVector<QLineF> lines = visibleLines(runs, QRectF(area).adjusted(-2, -2, 2, 2));

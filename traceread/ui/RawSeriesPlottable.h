@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/ColumnPath.h"
 #include "core/PointSummary.h"
 #include "core/RawSeries.h"
 
 #include <qcustomplot.h>
+
+#include <optional>
 
 // Draws a RawSeries that lives elsewhere (nothing is copied into QCustomPlot)
 // as one line in data order, reduced per pixel column through the series'
@@ -18,6 +21,10 @@ public:
 
     // nullptr for none.
     void setData(const RawSeries *series, const PointSummary *summary);
+
+    // How the axes map data to the widget's pixels now; nothing while the
+    // plot area has no size.
+    std::optional<PixelMapping> pixelMapping() const;
 
     double selectTest(const QPointF &pos, bool onlySelectable, QVariant *details = nullptr) const override;
     QCPRange getKeyRange(bool &foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;

@@ -1,15 +1,15 @@
 #include "ui/TfrmRawTracereader.h"
 
-#include "common/core/FileNameBytes.h"
 #include "common/ErrorHandler.h"
 #include "common/OperatorMessages.h"
-#include "core/CollectedLoadFailures.h"
+#include "common/core/ScopeExit.h"
+#include "ui/ChartDataCursor.h"
 #include "ui/ChartPictureWriter.h"
 #include "ui/ChartPreviewer.h"
+#include "ui/ExportDataCommand.h"
 #include "ui/RawDataChart.h"
-#include "ui/RawDataDropTarget.h"
 #include "ui/RawDataFileList.h"
-#include "ui/RawDataOpenDialog.h"
+#include "ui/RawDataFollower.h"
 #include "ui/RawDataStatusBar.h"
 #include "ui/SaveChartDialog.h"
 #include "ui/TfrmRawDataGraphSettings.h"
@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -43,36 +42,11 @@ constexpr int kTagRight = 3;
 
 const char *const kTagProperty = "tag";
 
-// Restores what a command switched off, also when it leaves by an error, so
-// the window never stays disabled or under the hourglass.
-class ScopeExit
-{
-public:
-    explicit ScopeExit(std::function<void()> restore) : m_restore(std::move(restore)) {}
-    ~ScopeExit()
-    {
-        if (m_restore)
-            m_restore();
-    }
-    void restoreNow()
-    {
-        auto restore = std::move(m_restore);
-        m_restore = nullptr;
-        restore();
-    }
-    ScopeExit(const ScopeExit &) = delete;
-    ScopeExit &operator=(const ScopeExit &) = delete;
-
-private:
-    std::function<void()> m_restore;
-};
-
 } // namespace
 
 TfrmRawTracereader::TfrmRawTracereader(const QString &rawDataFolder, QWidget *parent)
     : QMainWindow(parent),
       m_rawDataFolder(rawDataFolder),
-      m_openDialog(&RawDataOpenDialog::run),
       m_printers(&QPrinterInfo::availablePrinterNames),
       m_preview([this] { showPreview(); }),
       m_pictureDialog(&SaveChartDialog::run)
@@ -88,9 +62,22 @@ TfrmRawTracereader::TfrmRawTracereader(const QString &rawDataFolder, QWidget *pa
     m_statusBar = new RawDataStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBarPro1"));
     setStatusBar(m_statusBar);
+    m_dataCursor = new ChartDataCursor(*m_chart);
+    m_follower = new RawDataFollower(*m_chart, [this](const QString &text) { m_statusBar->setMessage(text); }, this);
+    m_follower->setFolder(m_rawDataFolder);
+    m_exportData = std::make_unique<ExportDataCommand>(*m_chart, this);
+    m_exportData->setFolder(m_rawDataFolder);
+    m_exportData->setBusyListener([this](bool busy) { m_follower->hold(busy); });
+    m_loadCommands = std::make_unique<RawDataLoadCommands>(
+        RawDataLoadCommands::Controls{this, m_lvRawData, m_chart, m_statusBar, m_btnOpenRawData, m_btnViewChart,
+                                      m_btnRefreshList},
+        m_rawDataFolder);
+    // Follow reads each load again and tells of new recordings.
+    m_loadCommands->setLoadedListener([this](const QStringList &paths) { m_follower->setLoadedFiles(paths); });
+    connect(m_follower, &RawDataFollower::folderChanged, this,
+            common::guard([this] { m_loadCommands->addNewRecordings(); }));
     connectHandlers();
 
-    new RawDataDropTarget(this, [this](const QStringList &paths) { loadDropped(paths); });
     resize(1040, 680);
     centreOnScreen();
     FormCreate();
@@ -100,8 +87,7 @@ TfrmRawTracereader::~TfrmRawTracereader() = default;
 
 void TfrmRawTracereader::FormCreate()
 {
-    m_lvRawData->FillRawDataList(false, m_rawDataFolder);
-    m_lvRawData->initialSort();
+    m_loadCommands->fillAtStart();
     m_checkLimits = false;
     // First in the tab order: when the window becomes active it passes the
     // focus on to the chart.
@@ -130,6 +116,13 @@ void TfrmRawTracereader::createActions()
     m_zoomIn1 = makeAction("ZoomIn1", QStringLiteral("In"));
     m_zoomOut1 = makeAction("ZoomOut1", QStringLiteral("Out"));
     m_configure1 = makeAction("Configure1", QStringLiteral("Configure"));
+    m_exportDataAs1 = makeAction("ExportDataAs1", QStringLiteral("Export Data As..."));
+    m_dataCursor1 = makeAction("DataCursor1", QStringLiteral("Data Cursor"));
+    m_follow1 = makeAction("Follow1", QStringLiteral("Follow"));
+    for (QAction *command : {m_dataCursor1, m_follow1})
+        command->setCheckable(true);
+    m_dataCursor1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    m_follow1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
 
     m_left1->setProperty(kTagProperty, kTagLeft);
     m_right1->setProperty(kTagProperty, kTagRight);
@@ -197,6 +190,7 @@ void TfrmRawTracereader::createMenus()
     file->addAction(m_refresh1);
     file->addAction(m_print1);
     file->addAction(m_saveChartAs1);
+    file->addAction(m_exportDataAs1);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     file->addAction(m_exit1);
 
@@ -218,6 +212,9 @@ void TfrmRawTracereader::createMenus()
     zoom->menuAction()->setObjectName(QStringLiteral("Zoom1"));
     zoom->addAction(m_zoomIn1);
     zoom->addAction(m_zoomOut1);
+    graph->addSeparator()->setObjectName(QStringLiteral("N3"));
+    graph->addAction(m_dataCursor1);
+    graph->addAction(m_follow1);
 
     QMenu *tools = bar->addMenu(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("ools1"));
@@ -276,6 +273,9 @@ void TfrmRawTracereader::connectHandlers()
     both(m_btnRefreshList, m_refresh1, [this] { btnRefreshListClick(); });
     both(m_btnPrintRawData, m_print1, [this] { btnPrintRawDataClick(); });
     both(nullptr, m_saveChartAs1, [this] { SaveChartAs1Click(); });
+    both(nullptr, m_exportDataAs1, [this] { m_exportData->run(); });
+    connect(m_dataCursor1, &QAction::toggled, this, [this](bool on) { common::guarded([&] { m_dataCursor->setOn(on); }); });
+    connect(m_follow1, &QAction::toggled, this, [this](bool on) { common::guarded([&] { m_follower->setOn(on); }); });
     both(m_btnViewChart, m_view1, [this] { btnViewChartClick(); });
     both(m_btnClear, m_clear1, [this] { btnClearClick(); });
     both(m_btnUndo, m_undo1, [this] { btnUndoClick(); });
@@ -340,7 +340,7 @@ QString TfrmRawTracereader::defaultRawDataFolder()
 
 void TfrmRawTracereader::setOpenDialogRunner(OpenDialogRunner runner)
 {
-    m_openDialog = std::move(runner);
+    m_loadCommands->setOpenDialogRunner(std::move(runner));
 }
 
 void TfrmRawTracereader::setPrinterList(PrinterList printers)
@@ -358,97 +358,24 @@ void TfrmRawTracereader::setPictureDialogRunner(PictureDialogRunner dialog)
     m_pictureDialog = std::move(dialog);
 }
 
-void TfrmRawTracereader::setLoadControlsEnabled(bool enabled)
-{
-    m_lvRawData->setEnabled(enabled);
-    m_btnOpenRawData->setEnabled(enabled);
-    m_btnViewChart->setEnabled(enabled);
-}
-
-void TfrmRawTracereader::LoadRawDataFiles(const QStringList &paths, LoadObserver *observer)
-{
-    if (paths.isEmpty())
-        return;
-    const QString first = paths.first();
-    // Only a regular file counts: a folder or a device is no raw data file.
-    if (!common::isRegularFile(first)) {
-        const QString shown = common::shownFileName(first);
-        common::showInformation(QStringLiteral("File name: \"%1\" Does not exists.").arg(shown), this);
-        return;
-    }
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_chart->setSeries(RawSeries{});
-    setLoadControlsEnabled(false);
-    m_chart->prepareForLoad();
-    m_chart->setZoomAnimation(false);
-    ScopeExit restorer([this] {
-        m_chart->setZoomAnimation(true);
-        setLoadControlsEnabled(true);
-        QApplication::restoreOverrideCursor();
-    });
-
-    m_chart->setSeries(loadRawDataFiles(paths, observer ? *observer : *this));
-
-    m_chart->setZoomAnimation(true);
-    m_chart->undoZoom();
-    restorer.restoreNow();
-    m_statusBar->setMessage(QStringLiteral("Completed "));
-}
-
-void TfrmRawTracereader::processEvents()
-{
-    QCoreApplication::processEvents();
-}
-
-void TfrmRawTracereader::fileStarted(const QString &path)
-{
-    m_statusBar->setMessage(QStringLiteral("Loading ... ") + common::shownFileName(path));
-}
-
-void TfrmRawTracereader::fileFailed(const QString &path)
-{
-    common::showInformation(unableToAccessMessage(path), this);
-}
-
-void TfrmRawTracereader::progressChanged(int percent)
-{
-    m_statusBar->setProgress(percent);
-}
-
-void TfrmRawTracereader::loadDropped(const QStringList &paths)
-{
-    CollectedLoadFailures failures(*this);
-    loadTimed(paths, &failures);
-    if (failures.count() > 0)
-        common::showInformation(failures.message(), this);
-}
-
 void TfrmRawTracereader::btnOpenRawDataClick()
 {
-    const QStringList files = m_openDialog(this, m_rawDataFolder);
-    if (!files.isEmpty())
-        LoadRawDataFiles(files);
+    m_loadCommands->open();
 }
 
 void TfrmRawTracereader::btnRefreshListClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QList<QWidget *> controls{m_btnRefreshList, m_lvRawData, m_btnOpenRawData, m_btnViewChart};
-    for (QWidget *control : controls)
-        control->setEnabled(false);
-    ScopeExit restorer([&controls] {
-        QApplication::restoreOverrideCursor();
-        for (QWidget *control : controls)
-            control->setEnabled(true);
-    });
-    m_lvRawData->FillRawDataList(true, m_rawDataFolder);
-    m_lvRawData->initialSort();
+    m_loadCommands->refresh();
 }
 
 void TfrmRawTracereader::lvRawDataColumnClick(int column)
 {
-    m_lvRawData->columnClick(column);
+    m_loadCommands->columnClick(column);
+}
+
+void TfrmRawTracereader::btnViewChartClick()
+{
+    m_loadCommands->view();
 }
 
 void TfrmRawTracereader::btnPrintRawDataClick()
@@ -469,7 +396,7 @@ void TfrmRawTracereader::inPrintColours(const std::function<void()> &work)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Screen colours and the normal cursor come back however the work ends.
-    ScopeExit restorer([this] {
+    common::ScopeExit restorer([this] {
         SetChartForeColour(Qt::white);
         QApplication::restoreOverrideCursor();
     });
@@ -503,26 +430,6 @@ void TfrmRawTracereader::showPreview()
 {
     ChartPreviewer preview(*m_chart, printer(), m_printLayout, this);
     preview.exec();
-}
-
-void TfrmRawTracereader::btnViewChartClick()
-{
-    QStringList paths;
-    for (const QString &name : m_lvRawData->selectedFileNames())
-        paths << QDir(m_rawDataFolder).filePath(name);
-    loadTimed(paths);
-}
-
-void TfrmRawTracereader::loadTimed(const QStringList &paths, LoadObserver *observer)
-{
-    // The time includes any message box the load shows, for as long as it is open.
-    QElapsedTimer timer;
-    timer.start();
-    m_statusBar->setTimeText(QStringLiteral("Time Taken: "));
-    m_statusBar->setProgress(0);
-    if (!paths.isEmpty())
-        LoadRawDataFiles(paths, observer);
-    m_statusBar->setTimeText(QStringLiteral("Time Taken: %1 msec").arg(timer.elapsed()));
 }
 
 void TfrmRawTracereader::btnConfigureGraphClick()
@@ -567,7 +474,7 @@ void TfrmRawTracereader::zoomBy(double percent)
     // No second zoom while the animation of this one runs.
     m_btnZoomIn->setEnabled(false);
     m_btnZoomOut->setEnabled(false);
-    ScopeExit enableAgain([this] {
+    common::ScopeExit enableAgain([this] {
         m_btnZoomIn->setEnabled(true);
         m_btnZoomOut->setEnabled(true);
     });

@@ -2,7 +2,7 @@
 
 #include "core/ChartPicture.h"
 #include "core/PrintPageLayout.h"
-#include "core/RawDataLoader.h"
+#include "ui/RawDataLoadCommands.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -12,6 +12,8 @@
 #include <optional>
 #include <utility>
 
+class ChartDataCursor;
+class ExportDataCommand;
 class QAction;
 class QPrinter;
 class QMenu;
@@ -21,18 +23,19 @@ class QToolBar;
 class QToolButton;
 class RawDataChart;
 class RawDataFileList;
+class RawDataFollower;
 class RawDataStatusBar;
 
 // The raw data viewer's main window: tool bar, menu, file list, chart, status
-// bar. Every handler runs through common::guard. The window is the load's
-// observer: it services the event loop and reports progress between files.
-class TfrmRawTracereader : public QMainWindow, private LoadObserver
+// bar. Every handler runs through common::guard. The window assembles and
+// wires: the load, drop and list commands live in RawDataLoadCommands, the
+// data cursor, follow and export in classes of their own.
+class TfrmRawTracereader : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    // Asks for the files to open; an empty list means the operator cancelled.
-    using OpenDialogRunner = std::function<QStringList(QWidget *parent, const QString &initialFolder)>;
+    using OpenDialogRunner = RawDataLoadCommands::OpenDialogRunner;
     // The names of the installed printers.
     using PrinterList = std::function<QStringList()>;
     // Shows the print preview modally until the operator closes it.
@@ -45,12 +48,11 @@ public:
     explicit TfrmRawTracereader(const QString &rawDataFolder = defaultRawDataFolder(), QWidget *parent = nullptr);
     ~TfrmRawTracereader() override;
 
-    // Loads the files, in order, into the raw data series (replacing it). Does
-    // nothing but tell the operator when the first file does not exist.
-    // Services the event loop between files; a load started meanwhile runs to
-    // its end first, then this one finishes and its points replace the series.
-    // The load reports to observer, by default the window itself.
-    void LoadRawDataFiles(const QStringList &paths, LoadObserver *observer = nullptr);
+    // The load of Open, View and drops (RawDataLoadCommands::LoadRawDataFiles).
+    void LoadRawDataFiles(const QStringList &paths, LoadObserver *observer = nullptr)
+    {
+        m_loadCommands->LoadRawDataFiles(paths, observer);
+    }
 
     // Scrolls the vertical axes by vertical and the time axes by horizontal
     // (axis units), honouring the check-limits flag, then focuses the chart.
@@ -84,6 +86,9 @@ public:
     RawDataChart *chart() const { return m_chart; }
     RawDataStatusBar *statusBarPro() const { return m_statusBar; }
     RawDataFileList *rawDataList() const { return m_lvRawData; }
+    ChartDataCursor *dataCursor() const { return m_dataCursor; }
+    RawDataFollower *follower() const { return m_follower; }
+    ExportDataCommand &exportData() { return *m_exportData; }
 
     // Handlers, named after the control and the event; buttons and their
     // menu items share one.
@@ -120,27 +125,13 @@ private:
     void createCentralArea();
     void connectHandlers();
     void centreOnScreen();
-    void setLoadControlsEnabled(bool enabled);
     void zoomBy(double percent);
-
-    // LoadObserver
-    void processEvents() override;
-    void fileStarted(const QString &path) override;
-    void fileFailed(const QString &path) override;
-    void progressChanged(int percent) override;
-
-    // Loads the files as View does: the time panel tells how long it took.
-    void loadTimed(const QStringList &paths, LoadObserver *observer = nullptr);
-    // Dropped raw data files load as View loads them; the files that fail are
-    // told once, with their count.
-    void loadDropped(const QStringList &paths);
 
     void showPreview();
     // Runs work under the hourglass with the chart in its print colours.
     void inPrintColours(const std::function<void()> &work);
 
     QString m_rawDataFolder;
-    OpenDialogRunner m_openDialog;
     PrinterList m_printers;
     PreviewRunner m_preview;
     PictureDialogRunner m_pictureDialog;
@@ -179,6 +170,9 @@ private:
     QAction *m_zoomIn1 = nullptr;
     QAction *m_zoomOut1 = nullptr;
     QAction *m_configure1 = nullptr;
+    QAction *m_exportDataAs1 = nullptr;
+    QAction *m_dataCursor1 = nullptr;
+    QAction *m_follow1 = nullptr;
 
     QSplitter *m_splitter = nullptr;
     RawDataFileList *m_lvRawData = nullptr;
@@ -186,4 +180,8 @@ private:
     QPushButton *m_btnRawDataChart = nullptr;
     QPushButton *m_loseFocus = nullptr;
     RawDataStatusBar *m_statusBar = nullptr;
+    ChartDataCursor *m_dataCursor = nullptr;
+    RawDataFollower *m_follower = nullptr;
+    std::unique_ptr<ExportDataCommand> m_exportData;
+    std::unique_ptr<RawDataLoadCommands> m_loadCommands;
 };
