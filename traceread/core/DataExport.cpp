@@ -109,13 +109,23 @@ std::size_t writeRecNumber(double value, char *out)
 
 namespace {
 
-// The lines of points [from, to) that lie in the range, appended to text.
-std::size_t formatLines(const RawSeries &series, std::size_t from, std::size_t to, ExportFormat format,
-                        const std::optional<ExportTimeRange> &range, std::string &text)
+// The text of one block of lines, kept from block to block: growing it
+// zero-fills, so it only ever grows.
+struct FormattedBlock
+{
+    std::string text;
+    std::size_t bytes = 0;
+    std::size_t points = 0;
+};
+
+// The lines of points [from, to) that lie in the range, into block.
+void formatLines(const RawSeries &series, std::size_t from, std::size_t to, ExportFormat format,
+                 const std::optional<ExportTimeRange> &range, FormattedBlock &block)
 {
     constexpr std::size_t kLongestLine = 2 * 32 + 4;
-    text.resize((to - from) * kLongestLine);
-    char *const begin = text.data();
+    if (block.text.size() < (to - from) * kLongestLine)
+        block.text.resize((to - from) * kLongestLine);
+    char *const begin = block.text.data();
     char *line = begin;
     std::size_t points = 0;
     for (std::size_t i = from; i < to; ++i) {
@@ -141,8 +151,8 @@ std::size_t formatLines(const RawSeries &series, std::size_t from, std::size_t t
         line += length;
         ++points;
     }
-    text.resize(std::size_t(line - begin));
-    return points;
+    block.bytes = std::size_t(line - begin);
+    block.points = points;
 }
 
 } // namespace
@@ -170,32 +180,44 @@ ExportResult exportData(const RawSeries &series, const QString &path, ExportForm
         return fail();
 
     // Writing numbers as text costs several times what writing the bytes
-    // does: each core formats a block of its own, and the blocks are
-    // written in order.
+    // does: each core formats a block of its own while the blocks of the
+    // round before are written, in order.
     constexpr std::size_t kBlock = std::size_t(1) << 16;
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<std::string> texts(workers);
-    std::vector<std::size_t> points(workers);
     const std::size_t total = series.size();
+    std::vector<FormattedBlock> rounds[2] = {std::vector<FormattedBlock>(workers),
+                                             std::vector<FormattedBlock>(workers)};
+    const auto writeBlocks = [&result, &file](const std::vector<FormattedBlock> &blocks, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (file.write(blocks[k].text.data(), qint64(blocks[k].bytes)) != qint64(blocks[k].bytes))
+                return false;
+            result.points += blocks[k].points;
+        }
+        return true;
+    };
+    std::size_t waiting = 0;   // blocks of the round before, formatted and not yet written
+    int current = 0;
     for (std::size_t at = 0; at < total; at += workers * kBlock) {
         if (progress && !progress(at, total))
             return cancel();
-        std::vector<std::thread> helpers;
-        const auto block = [&](std::size_t k) {
-            const std::size_t from = std::min(total, at + k * kBlock);
-            points[k] = formatLines(series, from, std::min(total, from + kBlock), format, range, texts[k]);
-        };
-        for (std::size_t k = 1; k < workers && at + k * kBlock < total; ++k)
-            helpers.emplace_back(block, k);
-        block(0);
-        for (std::thread &helper : helpers)
-            helper.join();
-        for (std::size_t k = 0; k <= helpers.size(); ++k) {
-            if (file.write(texts[k].data(), qint64(texts[k].size())) != qint64(texts[k].size()))
-                return fail();
-            result.points += points[k];
+        std::vector<FormattedBlock> &blocks = rounds[current];
+        std::vector<std::thread> formatters;
+        for (std::size_t from = at; formatters.size() < workers && from < total; from += kBlock) {
+            FormattedBlock &block = blocks[formatters.size()];
+            formatters.emplace_back([&series, &range, &block, from, total, format] {
+                formatLines(series, from, std::min(total, from + kBlock), format, range, block);
+            });
         }
+        const bool written = writeBlocks(rounds[1 - current], waiting);
+        for (std::thread &formatter : formatters)
+            formatter.join();
+        if (!written)
+            return fail();
+        waiting = formatters.size();
+        current = 1 - current;
     }
+    if (!writeBlocks(rounds[1 - current], waiting))
+        return fail();
     if (progress && !progress(total, total))
         return cancel();
     if (!file.commit())
