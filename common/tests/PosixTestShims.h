@@ -1,0 +1,35 @@
+#pragma once
+
+// The Windows build of the tests: stand-ins for the few POSIX calls the tests
+// use to make FIFOs, to ask whether they run as root and to set variables.
+// Windows has no FIFOs and no root: making a FIFO fails (the tests that need
+// one are left out of the Windows run by name) and the user is an ordinary one.
+#ifdef _WIN32
+#include <cerrno>
+#include <cstdlib>
+
+inline int mkfifo(const char *, int)
+{
+    errno = ENOSYS;
+    return -1;
+}
+
+inline unsigned geteuid()
+{
+    return 1000;
+}
+
+inline int setenv(const char *name, const char *value, int)
+{
+    return _putenv_s(name, value);
+}
+
+inline int unsetenv(const char *name)
+{
+    return _putenv_s(name, "");
+}
+
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
+#endif
