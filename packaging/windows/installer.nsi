@@ -2,8 +2,9 @@
 ; lists come from the build (scripts/windows/make-installer.sh): the programs
 ; and every DLL and plugin they load.
 Unicode true
+; A 64-bit installer: the programs are 64-bit, and Wine runs it without 32-bit support.
+Target amd64-unicode
 SetCompressor /SOLID lzma
-!include "x64.nsh"
 
 !define PRODUCT "Mercury Utilities"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\MercuryUtilities"

@@ -201,7 +201,7 @@ TEST(RigsheetWin32Drive, CbConfigIsLookedForAtTheRootOfTheProgramsDrive)
 {
     const QString program = QCoreApplication::applicationFilePath();
     ASSERT_EQ(program.at(1), QLatin1Char(':'));
-    EXPECT_EQ(BoardSources::machine().cbConfigRoot, program.left(3).toUpper());
+    EXPECT_EQ(BoardSources::machine().cbConfigRoot, program.left(3));
 
     // The temporary folder lies on a drive of its own; its root holds cb\cb.cfg.
     const QString temp = QDir::tempPath();
