@@ -12,8 +12,40 @@ pattern=${1:-}
 # Tests that cannot run under Wine, left out by name (gtest filter per program),
 # each with the reason.
 declare -A left_out=(
-  # Prints through a CUPS scheduler of its own: Windows printing goes to the spooler, and Wine's has no CUPS queue here.
+  # Prints through a CUPS scheduler of its own: Windows prints through its spooler (not built for Windows).
   [traceread_print_tests]='*'
+  # FIFOs, links to /dev/zero and Unix symbolic links do not exist on Windows (QFile::link makes a
+  # .lnk shortcut); a file being read is opened with read sharing only, so nobody can append to it or
+  # shorten it meanwhile; a file cannot be made unreadable by its mode.
+  [common_regular_file_tests]='RegularFile.RefusesWhatIsNoRegularFileWithoutBlocking:RegularFile.FollowsALinkToARegularFile:RegularFile.ReadsNoMoreThanTheSizeAtOpen:RegularFile.AFileThatShrankEndsEarly:RegularFile.LimitAndAccess'
+  # A FIFO in place of cb.cfg: no FIFOs on Windows.
+  [rigsheet_add_board_tests]='RigsheetAddBoardForm.UnreadableCbConfigSaysTryFailedAndGoesOn'
+  # The Linux walker over a sysfs tree of links and FIFOs; Windows walks the registry (rigsheet_windows_tests).
+  [rigsheet_board_scan_tests]='RigsheetSysfsWalker.*'
+  # A FIFO as cb.cfg; the Linux mount point rule (Windows takes the drive: rigsheet_windows_tests and
+  # RigsheetCbConfig.DriveRootOfAWindowsPath).
+  [rigsheet_cb_config_tests]='RigsheetCbConfigFile.RefusesWhatIsNoReadableFile:RigsheetCbConfigFile.RootIsTheMountPointOfThePath:RigsheetCbConfigFile.AFailedReadIsReportedAndTheRestFollows'
+  # FIFOs and device nodes as files; a file cannot be made unreadable by its mode on Windows.
+  [rigsheet_login_tests]='RigsheetLoginSettings.NoSettingsWithoutAReadableCompleteFile'
+  [rigsheet_restricted_mode_tests]='RigsheetRestrictedMode.UnreadableSetupFileIsReportedAndTheEditorStaysRestricted'
+  [rigsheet_setup_file_tests]='RigsheetSetupFile.FifoOrDeviceIsAFileThatCannotBeReadAndNeverBlocks'
+  [rigsheet_setup_session_tests]='RigsheetSetupFileSession.FifoAsKeyFileReachesTheErrorHandlerWithoutBlocking'
+  [rigsheet_swb_viewer_tests]='RigsheetSwbViewer.FifoIsReportedAsUnreadableThenOpensEmpty'
+  [rigsheet_switch_box_tests]='RigsheetSwitchBox.FolderCountsAsMissingFifoOrDeviceAsUnreadable'
+  # Wine lets a second program open a COM port another one holds (no exclusive open of a
+  # pseudo-terminal), where Windows refuses it.
+  [rigsheet_windows_tests]='RigsheetWin32Ports.PortHeldByAnotherProgramIsStillPresent'
+  # The come-back request over the named pipe does not arrive under Wine (the second start still
+  # ends at once and the first keeps running: SingleInstanceProcess.AStartAfterACrashTakesOver);
+  # the crash test starts the Unix program "true".
+  [traceread_instance_tests]='SingleInstanceProcess.SecondStartEndsWithZeroWhileTheFirstKeepsRunning:SingleInstanceGuardTest.LaterGuardFindsTheFirstWhichIsAskedToComeBack:SingleInstanceGuardTest.LockAndSocketLeftByACrashAreTakenOver'
+  # The reference reading (MinGW's strtold) follows the C library's locale, which the test sets to
+  # German; FIFOs and /dev links as recordings; replacing a file that is open for reading, which
+  # Windows refuses.
+  [traceread_reader_tests]='RecNumbers.GermanLocaleDoesNotChangeAnyValue:RawDataLoading.WhatIsNoRegularFileIsReportedAndTheLoadGoesOn/*:RawDataLoading.FileReplacedDuringTheLoadIsReadAsOneVersion/*'
+  # The synthetic splitter drag to 200 pixels lands at 275 on Wine's windows platform; reads PDFs back
+  # with Linux's pdftoppm and SVGs with Qt Svg, neither there.
+  [traceread_window_tests]='WindowComposition.FileListStaysBetweenItsLimitsOf125And265Pixels:SaveChartAs.PngPdfAndSvgShowThePrintedChartOnWhite'
 )
 
 # Tests whose text or windows matter run with the windows platform under Xvfb
