@@ -1,11 +1,13 @@
 // The editor's Windows pieces against a real Windows API: COM ports, the
-// registry's PCI devices and the drive that holds the program. Under Wine the
+// registry's PCI devices, the drive that holds the program and who may change
+// the login file. Under Wine the
 // test run maps COM ports to pseudo-terminals and writes boards into the
 // machine's registry, and says which through the environment.
 
 #include "core/BoardSources.h"
 #include "core/CbConfigLocation.h"
 #include "core/ComPortProbe.h"
+#include "core/LoginFileTrust.h"
 #include "core/NuDaqBoardScan.h"
 #include "windows/RegistryPciWalker.h"
 #include "windows/Win32SerialPortOpener.h"
@@ -23,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <aclapi.h>
 
 using namespace rigsheet;
 
@@ -221,6 +225,59 @@ TEST(RigsheetWin32Drive, CbConfigIsLookedForAtTheRootOfTheProgramsDrive)
     QDir(cbFolder).removeRecursively();
     EXPECT_EQ(candidates.types.first(), "PCI-DAS08");
     EXPECT_EQ(candidates.boardNumbers.first(), "0");
+}
+
+// Gives every user (Everyone) the right to change the file or folder at `path`.
+bool letEveryoneChange(const QString &path)
+{
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    PACL oldDacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(name.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &oldDacl,
+                                nullptr, &descriptor)
+        != ERROR_SUCCESS)
+        return false;
+    wchar_t everyone[] = L"EVERYONE";
+    EXPLICIT_ACCESSW access{};
+    access.grfAccessPermissions = GENERIC_WRITE | GENERIC_READ;
+    access.grfAccessMode = GRANT_ACCESS;
+    access.grfInheritance = NO_INHERITANCE;
+    access.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+    access.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+    access.Trustee.ptstrName = everyone;
+    PACL newDacl = nullptr;
+    bool done = ::SetEntriesInAclW(1, &access, oldDacl, &newDacl) == ERROR_SUCCESS
+                && ::SetNamedSecurityInfoW(const_cast<wchar_t *>(name.c_str()), SE_FILE_OBJECT,
+                                           DACL_SECURITY_INFORMATION, nullptr, nullptr, newDacl, nullptr)
+                       == ERROR_SUCCESS;
+    ::LocalFree(newDacl);
+    ::LocalFree(descriptor);
+    return done;
+}
+
+// Who may change login.ini, in Windows terms: its access list and its
+// folder's; the program's own owner and the administrators may own them.
+TEST(RigsheetWin32LoginTrust, RefusedWhenEveryUserMayChangeTheFileOrItsFolder)
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    for (const bool folderOpen : {false, true}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("login.ini"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Login]\r\n");
+        file.close();
+        EXPECT_EQ(LoginFileTrust::refusal(path, program), QString());
+
+        ASSERT_TRUE(letEveryoneChange(folderOpen ? dir.path() : path));
+        const QString why = folderOpen ? QStringLiteral("other users can change its folder")
+                                       : QStringLiteral("other users can change it");
+        EXPECT_EQ(LoginFileTrust::refusal(path, program),
+                  QStringLiteral("The login file %1 is not trusted, as %2; the editor opens in restricted mode")
+                      .arg(QDir::toNativeSeparators(path), why));
+    }
+    EXPECT_EQ(LoginFileTrust::refusal(QStringLiteral("C:/no/such/login.ini"), program), QString());
 }
 
 } // namespace

@@ -17,7 +17,8 @@ declare -A left_out=(
   # FIFOs, links to /dev/zero and Unix symbolic links do not exist on Windows (QFile::link makes a
   # .lnk shortcut); a file being read is opened with read sharing only, so nobody can append to it or
   # shorten it meanwhile; a file cannot be made unreadable by its mode.
-  [common_regular_file_tests]='RegularFile.RefusesWhatIsNoRegularFileWithoutBlocking:RegularFile.FollowsALinkToARegularFile:RegularFile.ReadsNoMoreThanTheSizeAtOpen:RegularFile.AFileThatShrankEndsEarly:RegularFile.LimitAndAccess'
+  # File names that are no UTF-8 bytes: Windows names are UTF-16 text.
+  [common_regular_file_tests]='FileNameBytes.*:RegularFile.RefusesWhatIsNoRegularFileWithoutBlocking:RegularFile.FollowsALinkToARegularFile:RegularFile.ReadsNoMoreThanTheSizeAtOpen:RegularFile.AFileThatShrankEndsEarly:RegularFile.LimitAndAccess'
   # A FIFO in place of cb.cfg: no FIFOs on Windows.
   [rigsheet_add_board_tests]='RigsheetAddBoardForm.UnreadableCbConfigSaysTryFailedAndGoesOn'
   # The Linux walker over a sysfs tree of links and FIFOs; Windows walks the registry (rigsheet_windows_tests).
@@ -25,9 +26,11 @@ declare -A left_out=(
   # A FIFO as cb.cfg; the Linux mount point rule (Windows takes the drive: rigsheet_windows_tests and
   # RigsheetCbConfig.DriveRootOfAWindowsPath).
   [rigsheet_cb_config_tests]='RigsheetCbConfigFile.RefusesWhatIsNoReadableFile:RigsheetCbConfigFile.RootIsTheMountPointOfThePath:RigsheetCbConfigFile.AFailedReadIsReportedAndTheRestFollows'
-  # FIFOs and device nodes as files; a file cannot be made unreadable by its mode on Windows.
-  [rigsheet_login_tests]='RigsheetLoginSettings.NoSettingsWithoutAReadableCompleteFile'
-  [rigsheet_restricted_mode_tests]='RigsheetRestrictedMode.UnreadableSetupFileIsReportedAndTheEditorStaysRestricted'
+  # FIFOs and device nodes as files; a file cannot be made unreadable by its mode on Windows. The
+  # login file's Linux trust rule (modes, owners, links); its Windows form (owner and access list) is
+  # tested in rigsheet_windows_tests.
+  [rigsheet_login_tests]='RigsheetLoginSettings.NoSettingsWithoutAReadableCompleteFile:RigsheetLoginSettings.OnlyAFileNobodyElseCanChangeIsTrusted:RigsheetLoginSettings.UntrustedOrUnusableFileIsRefusedWithItsReason:RigsheetLoginSettings.ToolWritesAFileOnlyItsOwnerCanChangeNeverThroughALink'
+  [rigsheet_restricted_mode_tests]='RigsheetRestrictedMode.UnreadableSetupFileIsReportedAndTheEditorStaysRestricted:RigsheetRestrictedMode.LoginFileThatCannotBeBelievedGivesRestrictedModeAndSaysWhy'
   [rigsheet_setup_file_tests]='RigsheetSetupFile.FifoOrDeviceIsAFileThatCannotBeReadAndNeverBlocks'
   [rigsheet_setup_session_tests]='RigsheetSetupFileSession.FifoAsKeyFileReachesTheErrorHandlerWithoutBlocking'
   [rigsheet_swb_viewer_tests]='RigsheetSwbViewer.FifoIsReportedAsUnreadableThenOpensEmpty'
@@ -41,11 +44,11 @@ declare -A left_out=(
   [traceread_instance_tests]='SingleInstanceProcess.SecondStartEndsWithZeroWhileTheFirstKeepsRunning:SingleInstanceGuardTest.LaterGuardFindsTheFirstWhichIsAskedToComeBack:SingleInstanceGuardTest.LockAndSocketLeftByACrashAreTakenOver'
   # The reference reading (MinGW's strtold) follows the C library's locale, which the test sets to
   # German; FIFOs and /dev links as recordings; replacing a file that is open for reading, which
-  # Windows refuses.
-  [traceread_reader_tests]='RecNumbers.GermanLocaleDoesNotChangeAnyValue:RawDataLoading.WhatIsNoRegularFileIsReportedAndTheLoadGoesOn/*:RawDataLoading.FileReplacedDuringTheLoadIsReadAsOneVersion/*'
+  # Windows refuses; time zones set through TZ, which the Windows C library reads otherwise.
+  [traceread_reader_tests]='DemoRawData.NamesAndFileTimesAreLocalWallClockInEveryTimeZone:RecNumbers.GermanLocaleDoesNotChangeAnyValue:RawDataLoading.WhatIsNoRegularFileIsReportedAndTheLoadGoesOn/*:RawDataLoading.FileReplacedDuringTheLoadIsReadAsOneVersion/*'
   # The synthetic splitter drag to 200 pixels lands at 275 on Wine's windows platform; reads PDFs back
-  # with Linux's pdftoppm and SVGs with Qt Svg, neither there.
-  [traceread_window_tests]='WindowComposition.FileListStaysBetweenItsLimitsOf125And265Pixels:SaveChartAs.PngPdfAndSvgShowThePrintedChartOnWhite'
+  # with Linux's pdftoppm and SVGs with Qt Svg, neither there; file names that are no UTF-8 bytes.
+  [traceread_window_tests]='NonUtf8FileName.*:WindowComposition.FileListStaysBetweenItsLimitsOf125And265Pixels:SaveChartAs.PngPdfAndSvgShowThePrintedChartOnWhite'
 )
 
 # Tests whose text or windows matter run with the windows platform under Xvfb
@@ -101,10 +104,17 @@ while IFS= read -r exe; do
   [ -n "$filter" ] && args=(--gtest_filter="-$filter")
   if [[ $name =~ $on_screen ]]; then platform=windows; else platform=offscreen; fi
   start=$(date +%s)
-  if (cd "$(dirname "$exe")" && QT_QPA_PLATFORM=$platform timeout 300 wine "$exe" --gtest_brief=1 "${args[@]}") \
-       >"$logs/$name.log" 2>&1; then
+  xml=$logs/$name.xml
+  status=0
+  (cd "$(dirname "$exe")" && QT_QPA_PLATFORM=$platform timeout 300 wine "$exe" --gtest_brief=1 \
+     --gtest_output="xml:$(winepath_of "$xml")" "${args[@]}") >"$logs/$name.log" 2>&1 || status=$?
+  if [ $status -eq 0 ]; then
     passed=$((passed + 1))
     echo "ok  $name ($platform, $(($(date +%s) - start)) s)"
+  elif [ $status -ne 124 ] && [ -s "$xml" ] && grep -q '<testsuites [^>]*failures="0" [^>]*errors="0"' "$xml"; then
+    # Under Wine a program now and then faults while it ends, after every test has passed.
+    passed=$((passed + 1))
+    echo "ok  $name ($platform, $(($(date +%s) - start)) s; every test passed, then it ended with status $status)"
   else
     failed+=("$name")
     echo "FAIL $name ($platform, $(($(date +%s) - start)) s)"

@@ -2,8 +2,9 @@
 # prefix and an X server of their own, both gone when the script ends.
 # Needs env.sh sourced first.
 export WINEDEBUG=${WINEDEBUG:--all}
-# No Mono or Gecko: wineboot would otherwise offer to download them.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# No Mono or Gecko: wineboot would otherwise offer to download them. No
+# debugger: a crash ends the program at once instead of waiting in winedbg.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
 WINE_WORK=$(mktemp -d /tmp/windows-run.XXXXXX)
 export WINEPREFIX=$WINE_WORK/prefix
 XVFB_PID=
