@@ -11,7 +11,8 @@ QString CbConfigLocation::driveRoot(const QString &path)
 {
     static const QRegularExpression drive(QStringLiteral("^([A-Za-z]:)(/|$)"));
     static const QRegularExpression share(QStringLiteral("^(//[^/]+/[^/]+)(/|$)"));
-    const QString plain = QDir::fromNativeSeparators(path);
+    // A Windows path on any platform: backslashes are separators.
+    const QString plain = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
     for (const QRegularExpression *form : {&drive, &share}) {
         const QRegularExpressionMatch match = form->match(plain);
         if (match.hasMatch())
