@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package needed to build, run and test the three programs.
+# Installs every Debian package needed to build, run and test the three programs
+# (with --windows: those of the Windows cross build instead).
 # Idempotent: returns at once when everything is present.
 set -euo pipefail
 
@@ -15,6 +16,17 @@ PACKAGES=(
   libsodium-dev
   librsvg2-bin help2man lintian desktop-file-utils appstream debootstrap
 )
+
+# Windows: the MinGW cross build, its tests under Wine and the NSIS installer
+# (scripts/windows/); asked for by those scripts only.
+if [ "${1:-}" = --windows ]; then
+  PACKAGES=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    wine wine64 nsis librsvg2-bin dpkg-dev xz-utils autoconf automake libtool
+    cmake ninja-build pkg-config qt6-base-dev-tools googletest
+    xvfb xauth x11-utils xdotool socat
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "common/core/AppError.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -22,6 +23,28 @@ struct DigitString
     long pointPosition = 0;
 };
 
+// std::from_chars for long double. MinGW's reads only to double precision
+// (and overflows beyond the double range), so there its own strtold, which
+// keeps the 64-bit significand, reads the text (always in the "C" form).
+std::from_chars_result readLongDouble(const char *first, const char *last, long double &value)
+{
+#ifdef __MINGW32__
+    const std::string text(first, last);
+    char *end = nullptr;
+    errno = 0;
+    const long double read = __mingw_strtold(text.c_str(), &end);
+    const std::ptrdiff_t used = end - text.c_str();
+    if (used == 0)
+        return {first, std::errc::invalid_argument};
+    if (errno == ERANGE)
+        return {first + used, std::errc::result_out_of_range};
+    value = read;
+    return {first + used, std::errc()};
+#else
+    return std::from_chars(first, last, value);
+#endif
+}
+
 DigitString toDigitString(long double value)
 {
     char buffer[64];
@@ -31,7 +54,7 @@ DigitString toDigitString(long double value)
     // and the text would no longer read: keep the digits that read back as
     // the value instead.
     long double readBack = 0.0L;
-    if (std::from_chars(buffer, result.ptr, readBack).ec == std::errc::result_out_of_range)
+    if (readLongDouble(buffer, result.ptr, readBack).ec == std::errc::result_out_of_range)
         result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const std::string text(buffer, result.ptr);
 
@@ -217,7 +240,7 @@ long double parseDecimal(const QString &text, const QLocale &locale)
         throw AppError(invalidValue(cleaned));
 
     long double value = 0.0L;
-    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    const auto result = readLongDouble(plain.data(), plain.data() + plain.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         if (seenNonZero && order + exponent > 0)
             throw AppError(invalidValue(cleaned));

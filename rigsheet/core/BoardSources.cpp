@@ -9,6 +9,9 @@
 #ifdef Q_OS_LINUX
 #include "core/SysfsPciWalker.h"
 #endif
+#ifdef Q_OS_WIN
+#include "windows/RegistryPciWalker.h"
+#endif
 
 namespace rigsheet {
 
@@ -18,6 +21,9 @@ BoardSources BoardSources::machine()
     sources.cbConfigRoot = CbConfigLocation::fileSystemRoot(QCoreApplication::applicationFilePath());
 #ifdef Q_OS_LINUX
     sources.walker = std::make_shared<SysfsPciWalker>();
+#endif
+#ifdef Q_OS_WIN
+    sources.walker = std::make_shared<RegistryPciWalker>();
 #endif
     return sources;
 }

@@ -13,6 +13,11 @@ public:
     // the drive (or network share) on Windows. "/" when it cannot be told.
     static QString fileSystemRoot(const QString &path);
 
+    // The drive part of a Windows path with a slash after it: "C:/" for
+    // "C:\x\y.exe", "//server/share/" for "\\server\share\y.exe"; the
+    // empty text for a path without a drive or share.
+    static QString driveRoot(const QString &path);
+
     // root/cb/cb.cfg when a file is there, else root/mcc/cb.cfg when a file is
     // there, else the empty text. Only looks: nothing is opened, so a FIFO
     // found here is refused later by the reader, not waited on. A folder of

@@ -21,6 +21,12 @@ public:
     // write; a file owned by anyone but root or the program's owner; a folder
     // that its group or others may write (a sticky folder such as /tmp too),
     // or owned by anyone but root or the program's owner.
+    //
+    // Refused on Windows: a symbolic link or other reparse point; a file whose
+    // access list lets every user (Everyone, Authenticated Users, Users,
+    // Interactive) change it, or that has no access list; a file owned by
+    // anyone but the Administrators, the system or the program's owner; a
+    // folder of any of these kinds.
     static QString refusal(const QString &path, const QString &programPath);
 };
 

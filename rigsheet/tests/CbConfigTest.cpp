@@ -164,6 +164,24 @@ TEST_F(RigsheetCbConfigFile, LooksInCbBeforeMcc)
     EXPECT_EQ(CbConfigLocation::find(QString()), QString());
 }
 
+// Windows looks for cb.cfg on the drive or network share of the program.
+TEST(RigsheetCbConfig, DriveRootOfAWindowsPath)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"C:\\Program Files\\Rigsheet\\rigsheet.exe", "C:/"},
+        {"d:/rigsheet.exe", "d:/"},
+        {"E:", "E:/"},
+        {"\\\\server\\share\\tools\\rigsheet.exe", "//server/share/"},
+        {"//server/share", "//server/share/"},
+        {"\\\\server", ""},
+        {"/usr/bin/rigsheet", ""},
+        {"rigsheet.exe", ""},
+        {"", ""},
+    };
+    for (const auto &[path, root] : cases)
+        EXPECT_EQ(CbConfigLocation::driveRoot(QString::fromLatin1(path)), QString::fromLatin1(root)) << path;
+}
+
 // The mount point: the last folder upwards that lies on the same device.
 TEST_F(RigsheetCbConfigFile, RootIsTheMountPointOfThePath)
 {

@@ -2,14 +2,18 @@
 #include "OrdinaryUser.h"
 
 #include "core/ComPortProbe.h"
-#include "ui/QtSerialPortOpener.h"
 
 #include <QHash>
+
+#ifndef Q_OS_WIN
+#include "ui/QtSerialPortOpener.h"
+
 #include <QProcess>
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace rigsheet;
 using namespace rigsheet::test;
@@ -70,6 +74,9 @@ TEST(RigsheetComPortProbe, NumbersWithoutADeviceAreNeverOpened)
     EXPECT_EQ(opener.asked.size(), 96);
     EXPECT_EQ(opener.asked.last(), "/nowhere/ttyACM31");
 }
+
+#ifndef Q_OS_WIN
+// Linux device nodes and the kernel's tty class; Windows has its own in Win32MachineTest.
 
 // The kernel's tty class in a temporary folder: ttyS0 has a UART (type 4),
 // ttyS1 is a placeholder (type 0), ttyS2 has no class entry at all.
@@ -213,5 +220,7 @@ TEST_F(RigsheetSerialPorts, FreePortIsOpenedOnce)
     ::close(watch);
     EXPECT_EQ(opens, 1);
 }
+
+#endif
 
 } // namespace

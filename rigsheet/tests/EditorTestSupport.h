@@ -26,11 +26,43 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <QSet>
+#else
 #include <pty.h>
 #include <unistd.h>
+#endif
 
 namespace rigsheet::test {
 
+#ifdef Q_OS_WIN
+// COM ports that open, answered without a device: the real Win32 opener has
+// tests of its own against COM ports mapped by the test run.
+class DeviceFolder
+{
+public:
+    void addPort(int port) { m_ports->insert(port); }
+    ComPortDevices devices() const { return ComPortDevices::windows(); }
+    std::shared_ptr<const SerialPortOpener> opener() const { return std::make_shared<ListedPorts>(m_ports); }
+
+private:
+    class ListedPorts final : public SerialPortOpener
+    {
+    public:
+        explicit ListedPorts(std::shared_ptr<const QSet<int>> ports) : m_ports(std::move(ports)) {}
+        SerialOpenOutcome tryOpen(const QString &deviceName) const override
+        {
+            const int port = deviceName.mid(3).toInt();
+            return m_ports->contains(port) ? SerialOpenOutcome::Opened : SerialOpenOutcome::NoDevice;
+        }
+
+    private:
+        std::shared_ptr<const QSet<int>> m_ports;
+    };
+    std::shared_ptr<QSet<int>> m_ports = std::make_shared<QSet<int>>();
+};
+#else
 // A pseudo-terminal pair; the port side opens like a serial device while
 // this object holds the other side.
 class PseudoTerminal
@@ -85,6 +117,7 @@ private:
     QTemporaryDir m_dir;
     std::vector<std::unique_ptr<PseudoTerminal>> m_terminals;
 };
+#endif
 
 // Chooses an entry as the operator does: Down and Up on the closed list.
 inline void chooseEntry(QComboBox *list, const QString &text)
@@ -154,6 +187,9 @@ protected:
         environment.loginSettingsPath = filePath(QStringLiteral("login.ini"));
         environment.programPath = filePath(QStringLiteral("rigsheet"));
         environment.portDevices = ports.devices();
+#ifdef Q_OS_WIN
+        environment.portOpener = ports.opener();
+#endif
         environment.chooseFileToOpen = [this](QWidget *) { return chosenFile; };
         environment.chooseFileToSave = [this](QWidget *) { return chosenFile; };
         // No cb.cfg below the temporary folder and no PCI walker: the add-a-board

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -119,7 +120,9 @@ TEST(RigsheetSwitchBox, FolderCountsAsMissingFifoOrDeviceAsUnreadable)
 
 TEST(RigsheetSwitchBox, DefaultPathIsBesideTheExecutable)
 {
-    EXPECT_EQ(SwitchBoxDefinitions::defaultPath(), QStringLiteral(RIGSHEET_TEST_PROGRAM_DIR "/swb.ini"));
+    // Absolute as the program sees it: under Wine the build's folder lies on a drive.
+    EXPECT_EQ(SwitchBoxDefinitions::defaultPath(),
+              QFileInfo(QStringLiteral(RIGSHEET_TEST_PROGRAM_DIR "/swb.ini")).absoluteFilePath());
 }
 
 } // namespace

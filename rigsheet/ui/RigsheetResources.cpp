@@ -1,8 +1,13 @@
 #include "ui/RigsheetResources.h"
 
+#include "common/EmbeddedIcon.h"
+
 #include <QGuiApplication>
 #include <QPainter>
+
+#ifndef WITHOUT_QT_SVG
 #include <QSvgRenderer>
+#endif
 
 // Outside any namespace: the resource initialiser is declared where it is used.
 static void ensureRigsheetResources()
@@ -20,7 +25,7 @@ namespace rigsheet {
 QIcon rigsheetToolIcon(const QString &name)
 {
     ensureRigsheetResources();
-    return QIcon(QStringLiteral(":/rigsheet/icons/%1.svg").arg(name));
+    return common::embeddedIcon(QStringLiteral(":/rigsheet/icons/%1").arg(name));
 }
 
 QIcon rigsheetApplicationIcon()
@@ -31,6 +36,13 @@ QIcon rigsheetApplicationIcon()
 QPixmap rigsheetInstrumentDrawing(const QString &name, QSize size)
 {
     ensureRigsheetResources();
+#ifdef WITHOUT_QT_SVG
+    // Rendered by the build at the size the pages show.
+    const QPixmap drawn(QStringLiteral(":/rigsheet/pictures/%1.png").arg(name));
+    if (drawn.isNull() || drawn.size() == size)
+        return drawn;
+    return drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+#else
     QSvgRenderer renderer(QStringLiteral(":/rigsheet/pictures/%1.svg").arg(name));
     if (!renderer.isValid())
         return {};
@@ -41,6 +53,7 @@ QPixmap rigsheetInstrumentDrawing(const QString &name, QSize size)
     QPainter painter(&pixmap);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return pixmap;
+#endif
 }
 
 } // namespace rigsheet

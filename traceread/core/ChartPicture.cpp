@@ -23,6 +23,17 @@ constexpr std::array<Kind, 3> kKinds{{
     {ChartPictureFormat::Svg, "svg", "SVG drawing (*.svg)"},
 }};
 
+// A build without Qt's SVG module writes no SVG drawings: its dialog offers none.
+constexpr bool offered(const Kind &kind)
+{
+#ifdef WITHOUT_QT_SVG
+    return kind.format != ChartPictureFormat::Svg;
+#else
+    (void)kind;
+    return true;
+#endif
+}
+
 const Kind &kindOf(ChartPictureFormat format)
 {
     return *std::find_if(kKinds.begin(), kKinds.end(), [format](const Kind &k) { return k.format == format; });
@@ -33,15 +44,17 @@ const Kind &kindOf(ChartPictureFormat format)
 QString fileFilter()
 {
     QStringList filters;
-    for (const Kind &kind : kKinds)
-        filters << QLatin1String(kind.filter);
+    for (const Kind &kind : kKinds) {
+        if (offered(kind))
+            filters << QLatin1String(kind.filter);
+    }
     return filters.join(QLatin1String(";;"));
 }
 
 std::optional<ChartPictureFormat> formatOfFilter(const QString &filter)
 {
     for (const Kind &kind : kKinds) {
-        if (filter == QLatin1String(kind.filter))
+        if (offered(kind) && filter == QLatin1String(kind.filter))
             return kind.format;
     }
     return std::nullopt;

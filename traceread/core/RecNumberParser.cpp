@@ -29,7 +29,10 @@ constexpr int kMaxFastPower = 27;    // 10^27 = 2^27 * 5^27 with 5^27 < 2^64: ex
 // strtold in the C locale, whatever the process locale says.
 long double strtoldClassic(const char *text, char **end)
 {
-#if defined(_WIN32)
+#if defined(__MINGW32__)
+    // MinGW's own strtold reads the C locale's "." and keeps the 64-bit significand.
+    return __mingw_strtold(text, end);
+#elif defined(_WIN32)
     static const _locale_t classic = _create_locale(LC_NUMERIC, "C");
     return _strtold_l(text, end, classic);
 #else

@@ -75,7 +75,9 @@ bool followsNumberSyntax(std::string_view token)
 bool extendedReading(std::string_view token, double &value)
 {
     const std::string terminated(token);
-#if defined(_WIN32)
+#if defined(__MINGW32__)
+    value = static_cast<double>(__mingw_strtold(terminated.c_str(), nullptr));
+#elif defined(_WIN32)
     static const _locale_t classic = _create_locale(LC_NUMERIC, "C");
     value = static_cast<double>(_strtold_l(terminated.c_str(), nullptr, classic));
 #else

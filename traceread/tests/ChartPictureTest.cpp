@@ -8,7 +8,13 @@ using Format = ChartPictureFormat;
 
 TEST(ChartPicture, FormatFollowsTheFilterOrTheNamesEnding)
 {
+#ifdef WITHOUT_QT_SVG
+    // A build without Qt's SVG module offers no SVG drawing.
+    EXPECT_EQ(ChartPicture::fileFilter(), "PNG image (*.png);;PDF document (*.pdf)");
+    EXPECT_EQ(ChartPicture::formatOfFilter("SVG drawing (*.svg)"), std::nullopt);
+#else
     EXPECT_EQ(ChartPicture::fileFilter(), "PNG image (*.png);;PDF document (*.pdf);;SVG drawing (*.svg)");
+#endif
     EXPECT_EQ(ChartPicture::formatOfFilter("PDF document (*.pdf)"), Format::Pdf);
     EXPECT_EQ(ChartPicture::formatOfFilter("All files (*)"), std::nullopt);
 

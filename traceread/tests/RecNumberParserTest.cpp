@@ -25,8 +25,12 @@ namespace {
 // What the instrument software has always stored: the 80-bit read, then a double.
 double referenceValue(const std::string &token)
 {
+#ifdef __MINGW32__
+    return static_cast<double>(__mingw_strtold(token.c_str(), nullptr));
+#else
     static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return static_cast<double>(strtold_l(token.c_str(), nullptr, classic));
+#endif
 }
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }

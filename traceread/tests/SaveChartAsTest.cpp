@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#ifndef WITHOUT_QT_SVG
 #include <QSvgRenderer>
+#endif
 #include <QTest>
 
 #include <cmath>
@@ -32,12 +34,16 @@ QImage readPicture(ChartPictureFormat format, const QString &path, const QString
     switch (format) {
     case ChartPictureFormat::Png: return QImage(path);
     case ChartPictureFormat::Svg: {
+#ifdef WITHOUT_QT_SVG
+        return QImage();
+#else
         QSvgRenderer svg(path);
         QImage image(kPictureSize, QImage::Format_RGB32);
         image.fill(Qt::magenta);   // the drawing must cover it
         QPainter painter(&image);
         svg.render(&painter);
         return image;
+#endif
     }
     case ChartPictureFormat::Pdf: {
         QProcess convert;

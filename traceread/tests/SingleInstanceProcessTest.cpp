@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,12 +12,30 @@
 
 namespace {
 
-// The real viewer, started twice as two processes. The runtime folder points
-// at a temporary folder so that a viewer the user runs is never met.
+// The real viewer, started twice as two processes. On Linux the runtime
+// folder points at a temporary folder so that a viewer the user runs is never
+// met; Windows has no such setting: there the user's own folder is used.
 class SingleInstanceProcess : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(runtime.isValid()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(runtime.isValid());
+#ifdef Q_OS_WIN
+        // A lock left by an earlier run would look like a viewer already listening.
+        QFile::remove(lockPath());
+#endif
+    }
+
+    QString runtimeFolder() const
+    {
+#ifdef Q_OS_WIN
+        return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+#else
+        return runtime.path();
+#endif
+    }
+    QString lockPath() const { return runtimeFolder() + QStringLiteral("/TracereadMutex.lock"); }
 
     void TearDown() override
     {
@@ -41,15 +60,24 @@ protected:
         return *processes.back();
     }
 
-    // The running instance is ready once its socket is there.
+    // The running instance is ready once its socket is there (on Windows, where
+    // the socket is a named pipe and no file, once its lock is there).
     bool waitUntilListening(QProcess &process)
     {
+#ifdef Q_OS_WIN
+        const QString socket = lockPath();
+#else
         const QString socket = runtime.filePath(QStringLiteral("TracereadMutex.socket"));
+#endif
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 10000) {
-            if (QFileInfo(socket).exists() && process.state() == QProcess::Running)
+            if (QFileInfo(socket).exists() && process.state() == QProcess::Running) {
+#ifdef Q_OS_WIN
+                QTest::qWait(500);   // the lock is taken just before the pipe listens
+#endif
                 return true;
+            }
             QTest::qWait(20);
         }
         return false;
@@ -101,13 +129,13 @@ TEST_F(SingleInstanceProcess, AStartAfterACrashTakesOver)
     ASSERT_TRUE(waitUntilListening(crashed));
     crashed.kill();   // SIGKILL: lock file and socket stay behind
     ASSERT_TRUE(crashed.waitForFinished(5000));
-    ASSERT_TRUE(QFileInfo::exists(runtime.filePath(QStringLiteral("TracereadMutex.lock"))));
+    ASSERT_TRUE(QFileInfo::exists(lockPath()));
 
     QProcess &next = start();
     // Taking over rewrites the lock with the new process's id; a slow start
     // (a loaded machine, a sanitizer build) may take a while to get there.
     const auto lockOwner = [this] {
-        QFile lock(runtime.filePath(QStringLiteral("TracereadMutex.lock")));
+        QFile lock(lockPath());
         return lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed().toLongLong() : 0;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return lockOwner() == next.processId(); }, 10000));

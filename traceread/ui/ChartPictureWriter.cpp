@@ -8,7 +8,9 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#ifndef WITHOUT_QT_SVG
 #include <QSvgGenerator>
+#endif
 
 namespace {
 
@@ -55,6 +57,10 @@ void writePdf(RawDataChart &chart, const QString &title, const QSize &size, QSav
 
 void writeSvg(RawDataChart &chart, const QString &title, const QSize &size, QSaveFile &file)
 {
+#ifdef WITHOUT_QT_SVG
+    (void)chart, (void)title, (void)size;
+    fail(file.fileName(), QStringLiteral("this build writes no SVG drawings"));
+#else
     QSvgGenerator generator;
     generator.setOutputDevice(&file);
     generator.setSize(size);
@@ -66,6 +72,7 @@ void writeSvg(RawDataChart &chart, const QString &title, const QSize &size, QSav
         fail(file.fileName(), file.errorString());
     drawOnWhite(chart, painter, size, true);
     painter.end();
+#endif
 }
 
 } // namespace

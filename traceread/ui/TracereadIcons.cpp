@@ -1,5 +1,7 @@
 #include "ui/TracereadIcons.h"
 
+#include "common/EmbeddedIcon.h"
+
 #include <QString>
 
 // Outside any namespace: the resource initialiser is declared where it is used.
@@ -44,11 +46,11 @@ QString fileName(TracereadImage image)
 QIcon tracereadIcon(TracereadImage image)
 {
     ensureResources();
-    return QIcon(QStringLiteral(":/traceread/icons/%1.svg").arg(fileName(image)));
+    return common::embeddedIcon(QStringLiteral(":/traceread/icons/%1").arg(fileName(image)));
 }
 
 QIcon tracereadApplicationIcon()
 {
     ensureResources();
-    return QIcon(QStringLiteral(":/traceread/icons/traceread.svg"));
+    return common::embeddedIcon(QStringLiteral(":/traceread/icons/traceread"));
 }
