@@ -46,6 +46,11 @@ declare -A left_out=(
   # German; FIFOs and /dev links as recordings; replacing a file that is open for reading, which
   # Windows refuses; time zones set through TZ, which the Windows C library reads otherwise.
   [traceread_reader_tests]='DemoRawData.NamesAndFileTimesAreLocalWallClockInEveryTimeZone:RecNumbers.GermanLocaleDoesNotChangeAnyValue:RawDataLoading.WhatIsNoRegularFileIsReportedAndTheLoadGoesOn/*:RawDataLoading.FileReplacedDuringTheLoadIsReadAsOneVersion/*'
+  # A folder made read-only by its mode: Windows keeps no such mode on folders (their read-only
+  # attribute does not stop new files).
+  [traceread_command_core_tests]='DataExport.ReadOnlyFolderFailsWithAReasonAndNoFile'
+  # The writer that appends to the followed recording in pieces is a POSIX shell, which Windows lacks.
+  [traceread_command_tests]='FollowTest.AWriterProcessAppendingInPiecesEndsAsAFreshLoad'
   # The synthetic splitter drag to 200 pixels lands at 275 on Wine's windows platform; reads PDFs back
   # with Linux's pdftoppm and SVGs with Qt Svg, neither there; file names that are no UTF-8 bytes.
   [traceread_window_tests]='NonUtf8FileName.*:WindowComposition.FileListStaysBetweenItsLimitsOf125And265Pixels:SaveChartAs.PngPdfAndSvgShowThePrintedChartOnWhite'

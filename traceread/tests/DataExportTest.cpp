@@ -164,7 +164,7 @@ TEST(DataExport, CancelledLeavesNoFileAndKeepsAnEarlierOne)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.csv"});
 }
 
-TEST(DataExport, UnwritableFolderFailsWithAReasonAndNoFile)
+TEST(DataExport, FileInPlaceOfTheFolderFailsWithAReason)
 {
     QTemporaryDir dir;
     RawSeries s;
@@ -172,11 +172,17 @@ TEST(DataExport, UnwritableFolderFailsWithAReasonAndNoFile)
     s.signalValues = {1.0};
     // A file where the folder should be.
     QFile(dir.filePath("folder")).open(QIODevice::WriteOnly);
-    ExportResult result = exportData(s, dir.filePath("folder/out.csv"), ExportFormat::Csv, std::nullopt);
+    const ExportResult result = exportData(s, dir.filePath("folder/out.csv"), ExportFormat::Csv, std::nullopt);
     EXPECT_EQ(result.status, ExportResult::Status::Failed);
     EXPECT_FALSE(result.error.isEmpty());
+}
 
-    // A folder without write access.
+TEST(DataExport, ReadOnlyFolderFailsWithAReasonAndNoFile)
+{
+    QTemporaryDir dir;
+    RawSeries s;
+    s.times = {45000.1};
+    s.signalValues = {1.0};
     const QString readOnly = dir.filePath("readonly");
     ASSERT_TRUE(QDir().mkdir(readOnly));
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
@@ -187,7 +193,7 @@ TEST(DataExport, UnwritableFolderFailsWithAReasonAndNoFile)
             GTEST_SKIP() << "root writes into a read-only folder";
         return;
     }
-    result = exportData(s, readOnly + "/out.rec", ExportFormat::Rec, std::nullopt);
+    const ExportResult result = exportData(s, readOnly + "/out.rec", ExportFormat::Rec, std::nullopt);
     EXPECT_EQ(result.status, ExportResult::Status::Failed);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_EQ(QDir(readOnly).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
