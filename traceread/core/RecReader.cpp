@@ -275,7 +275,8 @@ namespace {
 // reaches takes no memory), and never beyond what the bytes can hold.
 void makeRoomForPoints(LoadBuffer &buffer, const char *piece, std::size_t bytes, qint64 expectedBytes)
 {
-    const std::size_t lines = RecReadBuffer::countLineFeeds(piece, bytes) + 1;
+    // A last line without its line feed is a line too.
+    const std::size_t lines = RecReadBuffer::countLineFeeds(piece, bytes) + (piece[bytes - 1] != '\n' ? 1 : 0);
     if (expectedBytes <= static_cast<qint64>(bytes)) {
         buffer.reserveFor(lines);
         return;

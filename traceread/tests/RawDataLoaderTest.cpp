@@ -176,6 +176,18 @@ TEST_P(RawDataLoading, LoadBeyond20000PointsPerFileDropsNothing)
     EXPECT_EQ(series.signalValues.back(), -5.0);
 }
 
+// Files that fill the load capacity to the point are taken in the room made
+// at the start: the arrays never move to a larger block.
+TEST_P(RawDataLoading, FilesOfTwentyThousandLinesFitTheCapacityOfTheLoad)
+{
+    const QStringList paths = {writeFile("a.rec", lines(20000, 46000)), writeFile("b.rec", lines(20000, 47000)),
+                               writeFile("c.rec", lines(19999, 48000) + "48100.5\t1")};
+    RecordingObserver observer;
+    const RawSeries series = load(paths, observer);
+    ASSERT_EQ(series.size(), 60000u);
+    EXPECT_EQ(series.times.capacity(), 60000u);
+}
+
 TEST_P(RawDataLoading, LoadStartedWhileEventsAreProcessedRunsToItsEndFirst)
 {
     // Enough outer files that some are being read ahead when the nested load starts.
