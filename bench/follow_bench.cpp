@@ -6,8 +6,8 @@
 // 2. A writer appending 5 000 lines a second, 1 and 50 lines at a time, for
 //    5 s to a recording of 1 M points: the viewer's CPU time (goal at most
 //    10 % of a core) and how long a line takes to be drawn (goal 200 ms).
-// 3. One line appended to a recording loaded from a folder of 10 000 and of
-//    100 000 recordings of 20 lines: the time until it is drawn (goal 100 ms,
+// 3. One line appended to the newest of 10 000 and of 100 000 recordings of
+//    20 lines, all of them loaded: the time until it is drawn (goal 100 ms,
 //    whatever the folder's size: ratio 100 000 / 10 000).
 //
 //   follow_bench [--quick] [--part=N]   (--quick: the third part with 1 000 and
@@ -245,11 +245,15 @@ void followingAWriter(const QTemporaryDir &folder, int perWrite)
 double appendedLineShown(int recordings)
 {
     QTemporaryDir folder;
-    for (int f = 0; f < recordings; ++f)
-        writeLines(folder.filePath(QStringLiteral("r%1.rec").arg(f, 6, 10, QLatin1Char('0'))), 20, 46000.0 + f);
-    const QString path = folder.filePath(QStringLiteral("r%1.rec").arg(recordings - 1, 6, 10, QLatin1Char('0')));
+    QStringList paths;
+    for (int f = 0; f < recordings; ++f) {
+        paths << folder.filePath(QStringLiteral("r%1.rec").arg(f, 6, 10, QLatin1Char('0')));
+        writeLines(paths.back(), 20, 46000.0 + f);
+    }
+    const QString path = paths.back();
     Viewer viewer(folder.path());
-    viewer.window.LoadRawDataFiles({path});
+    // All of them loaded, the newest last.
+    viewer.window.LoadRawDataFiles(paths);
     viewer.setFollow(true);
     Viewer::settle(1200);
     std::vector<double> times;

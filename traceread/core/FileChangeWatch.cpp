@@ -50,9 +50,12 @@ public:
         // The system gives a folder one watch however it is named; a watch
         // already there is given again.
         QHash<int, Folder> wanted;
+        QHash<QByteArray, int> added;   // a load of many files from one folder adds it once
         auto add = [&](const QByteArray &folder) -> Folder * {
-            const int wd = inotify_add_watch(m_fd, folder.isEmpty() ? "/" : folder.constData(), kEvents);
-            return wd < 0 ? nullptr : &wanted[wd];
+            auto known = added.constFind(folder);
+            if (known == added.cend())
+                known = added.insert(folder, inotify_add_watch(m_fd, folder.isEmpty() ? "/" : folder.constData(), kEvents));
+            return *known < 0 ? nullptr : &wanted[*known];
         };
         for (const QString &path : folders) {
             if (Folder *folder = add(common::fileNameBytes(path))) {

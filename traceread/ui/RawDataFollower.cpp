@@ -44,6 +44,9 @@ void RawDataFollower::setLoad(const QStringList &paths, std::vector<RecFileMark>
 {
     marks.resize(static_cast<std::size_t>(paths.size()));
     m_paths = paths;
+    m_earlier.clear();
+    for (qsizetype file = 0; file + 1 < paths.size(); ++file)
+        m_earlier.insert(paths.at(file), file);
     m_stamps.clear();
     for (const RecFileMark &mark : marks)
         m_stamps.push_back(mark.stamp);
@@ -145,9 +148,8 @@ void RawDataFollower::update()
     const FileChangeWatch::Changes changes = m_watch.takeChanges();
     const qsizetype last = m_paths.size() - 1;
     for (const QString &path : changes.files) {
-        const qsizetype at = m_paths.indexOf(path);
-        if (at >= 0)
-            m_toCheck.insert(at);
+        if (const auto earlier = m_earlier.constFind(path); earlier != m_earlier.cend())
+            m_toCheck.insert(*earlier);
         if (last >= 0 && path == m_paths.last())
             m_toCheck.insert(last);
     }
@@ -166,10 +168,21 @@ void RawDataFollower::update()
     const bool all = std::exchange(m_checkAll, false);
     QSet<qsizetype> toCheck;
     toCheck.swap(m_toCheck);
-    for (qsizetype file = 0; file < last; ++file) {
-        if ((all || toCheck.contains(file)) && fileStampOf(m_paths.at(file)) != m_stamps[std::size_t(file)]) {
-            loadAgain(m_paths.at(file));
-            return;
+    const auto changed = [&](qsizetype file) {
+        if (file >= last || fileStampOf(m_paths.at(file)) == m_stamps[std::size_t(file)])
+            return false;
+        loadAgain(m_paths.at(file));
+        return true;
+    };
+    if (all) {
+        for (qsizetype file = 0; file < last; ++file) {
+            if (changed(file))
+                return;
+        }
+    } else {
+        for (const qsizetype file : toCheck) {
+            if (changed(file))
+                return;
         }
     }
     if (last >= 0 && (all || toCheck.contains(last)))

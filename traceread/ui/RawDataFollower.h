@@ -6,6 +6,7 @@
 #include "core/RecFileTail.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -83,6 +84,7 @@ private:
     QString m_folder;
     FileStamp m_folderStamp;
     QStringList m_paths;
+    QHash<QString, qsizetype> m_earlier;   // the earlier files, by path
     std::vector<FileStamp> m_stamps;   // each file as it was when read
     RecFileTail m_tail;                // the last file
     QSet<qsizetype> m_toCheck;         // files to look at in the next update
