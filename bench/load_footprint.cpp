@@ -5,7 +5,8 @@
 // 1. Peak resident memory while loading 300 (and 3000) files of two lines,
 //    against the empty viewer (goal for 300: within 40 MB).
 // 2. Resident memory after loading one recording of 2 M points (56 MB), per
-//    point (goal: <= 16.5 bytes), and the peak while it loads.
+//    point (goal: <= 16.5 bytes), and the peak while it loads (goal: <= 20
+//    bytes a point: the file is read in pieces, never whole).
 // Linux only: reads /proc/self/status and resets the peak through
 // /proc/self/clear_refs.
 
@@ -90,8 +91,9 @@ int main(int argc, char **argv)
     const double after = double(residentBytes());
     const double peak = double(peakResidentBytes());
     std::printf("one file of %d points: +%.1f MB resident after the load, %.1f bytes per point (goal: <= 16.5); "
-                "peak while loading +%.1f MB\n",
-                points, (after - before) / 1e6, (after - before) / points, (peak - before) / 1e6);
+                "peak while loading +%.1f MB, %.1f bytes per point (goal: <= 20)\n",
+                points, (after - before) / 1e6, (after - before) / points, (peak - before) / 1e6,
+                (peak - before) / points);
     if (!messages.messages().isEmpty())
         std::printf("unexpected messages: %s\n", qPrintable(messages.messages().first().text));
     return 0;

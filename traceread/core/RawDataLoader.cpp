@@ -27,9 +27,9 @@ public:
     ReadAheadScope(const ReadAheadScope &) = delete;
     ReadAheadScope &operator=(const ReadAheadScope &) = delete;
 
-    RecReadResult read(qsizetype file, LoadBuffer &buffer)
+    RecReadResult read(qsizetype file, LoadBuffer &buffer, RecFileMark &mark)
     {
-        return m_worker ? m_worker->take(m_files, file, buffer) : readRecFile(m_files.path(file), buffer);
+        return m_worker ? m_worker->take(m_files, file, buffer, mark) : readRecFile(m_files.path(file), buffer, &mark);
     }
 
 private:
@@ -44,7 +44,8 @@ QString unableToAccessMessage(const QString &path)
     return QStringLiteral("Unable to access raw data file: ") + common::shownFileName(path);
 }
 
-RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer, ReadAhead readAhead)
+RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer, ReadAhead readAhead,
+                           std::vector<RecFileMark> *marks)
 {
     // Our own copy: a nested load may run in processEvents().
     ReadAheadFiles files(paths);
@@ -52,12 +53,17 @@ RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer, Rea
     LoadBuffer buffer(static_cast<std::size_t>(count));
     ReadAheadWorker *const worker = readAhead == ReadAhead::On && count > 1 ? ReadAheadWorker::instance() : nullptr;
     ReadAheadScope reader(worker, files);
+    if (marks)
+        marks->assign(static_cast<std::size_t>(count), RecFileMark{});
 
     for (qsizetype i = 0; i < count; ++i) {
         const QString &path = files.path(i);
         observer.processEvents();
         observer.fileStarted(path);
-        const RecReadResult result = reader.read(i, buffer);
+        RecFileMark mark;
+        const RecReadResult result = reader.read(i, buffer, mark);
+        if (marks)
+            (*marks)[static_cast<std::size_t>(i)] = std::move(mark);
         if (result.status == RecReadResult::Status::Ok)
             observer.processEvents();
         else

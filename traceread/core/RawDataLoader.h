@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/RawSeries.h"
+#include "core/RecFileMark.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 // What the per-file loop of a load tells the window. Called on the GUI thread
 // between files, never per line.
@@ -31,7 +34,11 @@ enum class ReadAhead { On, Off };
 // FIFO or device included), or holds a malformed number, is reported and
 // keeps the points taken from it; after a good read events are processed
 // once more; then the progress. A file read ahead is read as it was then,
-// else as it is on its turn.
+// else as it is on its turn. Each file is read in bounded pieces, so a large
+// recording never needs its bytes and its points in memory at once.
+// With marks, tells for each file where its reading stopped (RecFileMark), so
+// that Follow can go on from there.
 // Reentrant: a load started from processEvents() runs to its end on its own
 // buffer before this one goes on.
-RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer, ReadAhead readAhead = ReadAhead::On);
+RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer, ReadAhead readAhead = ReadAhead::On,
+                           std::vector<RecFileMark> *marks = nullptr);

@@ -29,6 +29,7 @@ public:
     // exception that reading it raised, to be raised again on its turn.
     struct Slot {
         RecReadResult result;
+        RecFileMark mark;
         std::optional<LoadBuffer> points;   // made on first use: a load read alone needs none
         std::exception_ptr error;
     };

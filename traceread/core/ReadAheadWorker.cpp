@@ -45,7 +45,7 @@ void ReadAheadWorker::readAhead(ReadAheadFiles &files, qsizetype file)
     slot.result = RecReadResult{};
     slot.error = nullptr;
     try {
-        slot.result = readRecFile(files.path(file), files.emptyPoints(slot));
+        slot.result = readRecFile(files.path(file), files.emptyPoints(slot), &slot.mark);
     } catch (...) {
         slot.error = std::current_exception();
     }
@@ -71,7 +71,7 @@ void ReadAheadWorker::run()
     }
 }
 
-RecReadResult ReadAheadWorker::take(ReadAheadFiles &files, qsizetype file, LoadBuffer &buffer)
+RecReadResult ReadAheadWorker::take(ReadAheadFiles &files, qsizetype file, LoadBuffer &buffer, RecFileMark &mark)
 {
     std::unique_lock lock(m_mutex);
     files.setTurn(file);
@@ -81,7 +81,7 @@ RecReadResult ReadAheadWorker::take(ReadAheadFiles &files, qsizetype file, LoadB
         case ReadAheadFiles::State::Unclaimed:
             files.claim(file);
             lock.unlock();
-            return readRecFile(files.path(file), buffer);
+            return readRecFile(files.path(file), buffer, &mark);
         case ReadAheadFiles::State::Done: {
             // Nobody else touches a finished file's slot.
             lock.unlock();
@@ -89,6 +89,7 @@ RecReadResult ReadAheadWorker::take(ReadAheadFiles &files, qsizetype file, LoadB
             if (slot.error)
                 std::rethrow_exception(slot.error);
             buffer.append(slot.points->times(), slot.points->signalValues(), slot.points->size());
+            mark = std::move(slot.mark);
             return slot.result;
         }
         case ReadAheadFiles::State::Claimed:

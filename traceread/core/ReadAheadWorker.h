@@ -32,10 +32,11 @@ public:
     void detach(ReadAheadFiles &files);
 
     // Called by the loading thread for each file in order: the file's outcome,
-    // its points appended to buffer. Reads the file itself when nobody has
-    // claimed it; while the worker reads it, reads a later file ahead or waits.
-    // An exception raised while reading the file is raised here.
-    RecReadResult take(ReadAheadFiles &files, qsizetype file, LoadBuffer &buffer);
+    // its points appended to buffer, where its reading stopped in mark. Reads
+    // the file itself when nobody has claimed it; while the worker reads it,
+    // reads a later file ahead or waits. An exception raised while reading
+    // the file is raised here.
+    RecReadResult take(ReadAheadFiles &files, qsizetype file, LoadBuffer &buffer, RecFileMark &mark);
 
 private:
     void run();

@@ -1,18 +1,13 @@
 #include "core/RecFileTail.h"
 
-#include "core/RecText.h"
+#include "core/FileStamp.h"
 
 #include "common/core/RegularFile.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
-#include <string_view>
 #include <utility>
 
 namespace {
-
-constexpr qint64 kHeadBytes = 64;
 
 QByteArray readHead(common::RegularFile &file, qint64 bytes)
 {
@@ -32,14 +27,12 @@ QByteArray readHead(common::RegularFile &file, qint64 bytes)
 
 } // namespace
 
-RecFileTail::RecFileTail(QString path) : m_path(std::move(path)) {}
+RecFileTail::RecFileTail(QString path, RecFileMark mark) : m_path(std::move(path)), m_mark(std::move(mark)) {}
 
 RecFileTail::Step RecFileTail::start(LoadBuffer &buffer)
 {
-    m_pointsEnd = m_sizeSeen = 0;
-    m_identity = 0;
-    m_head.clear();
-    m_ended = false;
+    m_mark = RecFileMark{};
+    m_more = false;
     Step step = this->step(buffer);
     if (step.change == Change::Reload)
         step.change = Change::None;
@@ -49,6 +42,11 @@ RecFileTail::Step RecFileTail::start(LoadBuffer &buffer)
 RecFileTail::Step RecFileTail::step(LoadBuffer &buffer)
 {
     Step result;
+    const bool known = m_mark.identity != 0 || m_mark.bytesRead != 0;
+    // Taken before the file is opened: a change from here on shows in the next stamp.
+    const FileStamp stamp = fileStampOf(m_path);
+    if (known && !m_more && stamp.exists && stamp == m_mark.stamp)
+        return result;
     common::RegularFile file;
     if (file.open(m_path) != common::FileStatus::Ok) {
         result.change = Change::Unreadable;
@@ -57,58 +55,39 @@ RecFileTail::Step RecFileTail::step(LoadBuffer &buffer)
     const qint64 size = file.size();
     // A file that shrank, a new file under the name, or one rewritten in
     // place: the points read so far may no longer be its points.
-    const bool known = m_identity != 0 || m_sizeSeen != 0;
-    if (known && (file.identity() != m_identity || size < m_sizeSeen || readHead(file, m_head.size()) != m_head)) {
+    if (known && (file.identity() != m_mark.identity || size < m_mark.bytesRead ||
+                  readHead(file, m_mark.head.size()) != m_mark.head)) {
         result.change = Change::Reload;
         return result;
     }
-    m_identity = file.identity();
-    if (m_head.size() < kHeadBytes && size > m_head.size())
-        m_head = readHead(file, kHeadBytes);
-    if (m_ended || size == m_sizeSeen)
+    m_mark.identity = file.identity();
+    m_more = false;
+    if (m_mark.ended || size == m_mark.bytesRead) {
+        m_mark.stamp = stamp;
         return result;
-
-    const qint64 wanted = size - m_pointsEnd;
-    try {
-        m_bytes.resize(static_cast<std::size_t>(wanted));
-    } catch (const std::bad_alloc &) {
+    }
+    if (!file.seek(m_mark.bytesRead)) {
         result.change = Change::Unreadable;
         return result;
     }
-    if (!file.seek(m_pointsEnd)) {
-        result.change = Change::Unreadable;
-        return result;
-    }
-    const qint64 got = file.readAll(m_bytes.data());
-    if (got < 0) {
-        result.change = Change::Unreadable;
-        return result;
-    }
-    m_sizeSeen = m_pointsEnd + got;
-    std::string_view text(m_bytes.data(), static_cast<std::size_t>(got));
-
-    // Nothing after a Ctrl-Z is data: what stands before it is read whole,
-    // its last line too; otherwise only the lines ended so far.
-    if (const auto stop = text.find(rec_text::kEndOfData); stop != std::string_view::npos) {
-        text = text.substr(0, stop);
-        m_ended = true;
-        result.ended = true;
-    } else {
-        const auto lastLineFeed = text.rfind('\n');
-        text = lastLineFeed == std::string_view::npos ? std::string_view{} : text.substr(0, lastLineFeed + 1);
-    }
-    if (text.empty())
-        return result;
-
-    const RecReadResult read = parseRecText(text, buffer);
-    m_pointsEnd += static_cast<qint64>(read.pointsEnd);
-    if (read.status != RecReadResult::Status::Ok) {
-        m_ended = true;
-        result.ended = true;
-        result.malformed = true;
-    }
+    // What the load took from an unfinished last line is read again as it is now.
+    result.dropped = std::exchange(m_mark.provisionalPoints, 0);
+    const qint64 stepEnd = std::min(size, m_mark.bytesRead + kStepBytes);
+    const RecReadResult read = readRecPieces(
+        [&file, stepEnd](char *data, qint64 room) { return file.read(data, std::min(room, stepEnd - file.position())); },
+        stepEnd - m_mark.bytesRead, m_mark, buffer, RecLastLine::Waits);
     result.points = read.points;
-    if (read.points != 0)
+    result.ended = m_mark.ended;
+    result.malformed = m_mark.ended && read.status != RecReadResult::Status::Ok;
+    if (read.points != 0 || result.dropped != 0)
         result.change = Change::Appended;
+    else if (read.status != RecReadResult::Status::Ok && !m_mark.ended)
+        result.change = Change::Unreadable;
+    if (read.status == RecReadResult::Status::Ok || m_mark.ended) {
+        m_more = !m_mark.ended && m_mark.bytesRead < size;
+        result.more = m_more;
+        if (!m_more)
+            m_mark.stamp = stamp;
+    }
     return result;
 }

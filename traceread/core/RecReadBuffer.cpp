@@ -2,11 +2,8 @@
 
 #include "core/LoadMemory.h"
 
-#include "common/core/RegularFile.h"
-
 #include <algorithm>
-#include <cstdint>
-#include <limits>
+#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -14,13 +11,12 @@
 
 namespace {
 
-// Read in pieces small enough to stay in the cache while their line feeds are
-// counted: the count then costs next to nothing.
-constexpr std::size_t kPiece = std::size_t(1) << 20;
+// Twice a piece: a piece always fits beside the unfinished line before it.
+constexpr std::size_t kMinimumBytes = 2 * RecReadBuffer::kPiece;
 
-constexpr std::size_t kMinimumBytes = std::size_t(2) << 20;
+} // namespace
 
-std::size_t countLineFeeds(const char *p, std::size_t length)
+std::size_t RecReadBuffer::countLineFeeds(const char *p, std::size_t length)
 {
     std::size_t count = 0;
     const char *const end = p + length;
@@ -45,60 +41,34 @@ std::size_t countLineFeeds(const char *p, std::size_t length)
     return count;
 }
 
-} // namespace
-
 RecReadBuffer::~RecReadBuffer() { release(); }
 
 void RecReadBuffer::release()
 {
     load_memory::freeLarge(m_data, m_capacity);
     m_data = nullptr;
-    m_capacity = m_used = m_lines = 0;
+    m_capacity = 0;
 }
 
-bool RecReadBuffer::reserve(std::size_t bytes)
+bool RecReadBuffer::reserve(std::size_t bytes, std::size_t kept)
 {
     if (bytes <= m_capacity)
         return true;
-    // Growing at least twofold keeps a slowly rising file size from costing a
-    // new buffer each time.
+    // Growing at least twofold keeps a long line from costing a new buffer per piece.
     const std::size_t capacity = std::max({bytes, 2 * m_capacity, kMinimumBytes});
+    char *grown = static_cast<char *>(load_memory::allocateLarge(capacity));
+    if (grown && kept != 0)
+        std::memcpy(grown, m_data, std::min(kept, m_capacity));
     release();
-    m_data = static_cast<char *>(load_memory::allocateLarge(capacity));
-    if (!m_data)
+    if (!grown)
         return false;
+    m_data = grown;
     m_capacity = capacity;
     return true;
 }
 
 void RecReadBuffer::trim()
 {
-    m_used = m_lines = 0;
     if (m_capacity > kKeptBytes)
         release();
-}
-
-bool RecReadBuffer::readFrom(common::RegularFile &file)
-{
-    m_used = m_lines = 0;
-    const qint64 size = std::max<qint64>(file.size() - file.position(), 0);
-    if (static_cast<std::uint64_t>(size) >= std::numeric_limits<std::size_t>::max() / 2 ||
-        !reserve(static_cast<std::size_t>(size))) {
-        release();
-        return false;
-    }
-    for (;;) {
-        const qint64 got = file.read(m_data + m_used, static_cast<qint64>(std::min(kPiece, m_capacity - m_used)));
-        if (got < 0) {
-            m_used = m_lines = 0;
-            return false;
-        }
-        if (got == 0)
-            break;
-        m_lines += countLineFeeds(m_data + m_used, static_cast<std::size_t>(got));
-        m_used += static_cast<std::size_t>(got);
-    }
-    if (m_used != 0 && m_data[m_used - 1] != '\n')
-        ++m_lines;
-    return true;
 }

@@ -55,6 +55,7 @@ public:
 
     const char *position() const { return m_p; }
     std::size_t pointsEnd() const { return static_cast<std::size_t>(m_pointsEnd - m_begin); }
+    qint64 lineFeedsBeforePointsEnd() const { return m_pointsEndLine - 1; }
 
     // Skips separators, counting line feeds. False at the end of the data,
     // which a Ctrl-Z brings forward: nothing after one is data.
@@ -133,6 +134,7 @@ public:
             return fail(result);
         skipRestOfLine();
         m_pointsEnd = m_p;
+        m_pointsEndLine = m_line;
         points.append(time, signal);
         ++result.points;
         return true;
@@ -152,8 +154,10 @@ public:
             ++count;
         }
         m_line += static_cast<qint64>(count);
-        if (count != 0)
+        if (count != 0) {
             m_pointsEnd = m_p;
+            m_pointsEndLine = m_line;
+        }
         return count;
     }
 
@@ -172,6 +176,7 @@ private:
     const char *m_end;
     const char *m_pointsEnd;
     qint64 m_line = 1;
+    qint64 m_pointsEndLine = 1;
 };
 
 // When to learn the layout of a line read number by number, and when to drop
@@ -240,6 +245,7 @@ RecReadResult parseShaped(std::string_view text, LoadBuffer &buffer)
     }
     points.flush();
     result.pointsEnd = parser.pointsEnd();
+    result.lineFeeds = parser.lineFeedsBeforePointsEnd();
     return result;
 }
 
@@ -256,29 +262,147 @@ RecReadResult parseRecTextPerNumber(std::string_view text, LoadBuffer &buffer)
     }
     points.flush();
     result.pointsEnd = parser.pointsEnd();
+    result.lineFeeds = parser.lineFeedsBeforePointsEnd();
     return result;
 }
 
-RecReadResult readRecFile(const QString &path, LoadBuffer &buffer)
+namespace {
+
+// Room for the points of a reading made in one step, from its first piece:
+// a point is never moved while the file is read, so a large recording never
+// needs its points twice over. Exact when the piece is all there is; else
+// the piece's lines per byte over the rest, with a margin (room that no point
+// reaches takes no memory), and never beyond what the bytes can hold.
+void makeRoomForPoints(LoadBuffer &buffer, const char *piece, std::size_t bytes, qint64 expectedBytes)
+{
+    // A last line without its line feed is a line too.
+    const std::size_t lines = RecReadBuffer::countLineFeeds(piece, bytes) + (piece[bytes - 1] != '\n' ? 1 : 0);
+    if (expectedBytes <= static_cast<qint64>(bytes)) {
+        buffer.reserveFor(lines);
+        return;
+    }
+    const double estimate = double(lines) * double(expectedBytes) / double(bytes) * 1.125;
+    // Every point but the last takes a number, a separator, a number and a line feed.
+    const double most = double(expectedBytes) / 4 + 1;
+    buffer.reserveFor(static_cast<std::size_t>(std::min(estimate, most)));
+}
+
+// Adds the bytes at file offsets [from, from + count) that fall within the
+// head to the mark.
+void keepHead(RecFileMark &mark, qint64 from, const char *bytes, std::size_t count)
+{
+    if (from >= RecFileMark::kHeadBytes || mark.head.size() != from)
+        return;
+    mark.head.append(bytes, static_cast<qsizetype>(std::min<qint64>(RecFileMark::kHeadBytes - from, qint64(count))));
+}
+
+} // namespace
+
+RecReadResult readRecPieces(const RecByteSource &source, qint64 expectedBytes, RecFileMark &mark, LoadBuffer &buffer,
+                            RecLastLine lastLine)
 {
     RecReadResult result;
-    // Kept from file to file for the thread's run: no new memory per file.
+    if (mark.ended)
+        return result;
+    // Kept from piece to piece and file to file for the thread's run.
     thread_local RecReadBuffer readBuffer;
-    {
-        common::RegularFile file;
-        if (file.open(path) != common::FileStatus::Ok) {
-            result.status = RecReadResult::Status::OpenFailed;
-            return result;
+    struct TrimAfterReading {
+        RecReadBuffer &readBuffer;
+        ~TrimAfterReading() { readBuffer.trim(); }
+    } trim{readBuffer};
+
+    // The bytes kept from before come first; each piece is parsed up to its
+    // last line feed, and what follows the last point's line moves to the
+    // front to wait for the next piece.
+    std::size_t used = static_cast<std::size_t>(mark.pending.size());
+    if (!readBuffer.reserve(used + RecReadBuffer::kPiece, 0)) {
+        result.status = RecReadResult::Status::ReadError;
+        return result;
+    }
+    if (used != 0)
+        std::memcpy(readBuffer.data(), mark.pending.constData(), used);
+    mark.pending.clear();
+    bool first = true;
+    auto takeLines = [&](std::size_t end, bool dataEnd) {
+        const RecReadResult read = parseRecText({readBuffer.data(), end}, buffer);
+        result.points += read.points;
+        if (read.status != RecReadResult::Status::Ok) {
+            result.status = read.status;
+            result.errorLine = mark.lineFeeds + read.errorLine;
         }
-        if (!readBuffer.readFrom(file)) {
+        if (read.status != RecReadResult::Status::Ok || dataEnd) {
+            mark.ended = true;
+            used = 0;
+            return;
+        }
+        mark.lineFeeds += read.lineFeeds;
+        used -= read.pointsEnd;
+        std::memmove(readBuffer.data(), readBuffer.data() + read.pointsEnd, used);
+    };
+    while (!mark.ended) {
+        // A line longer than a piece: room for the next piece beside it.
+        if (readBuffer.capacity() - used < RecReadBuffer::kPiece && !readBuffer.reserve(used + RecReadBuffer::kPiece, used)) {
             result.status = RecReadResult::Status::ReadError;
-            return result;
+            used = 0;
+            break;
+        }
+        char *const fresh = readBuffer.data() + used;
+        const qint64 got = source(fresh, static_cast<qint64>(RecReadBuffer::kPiece));
+        if (got < 0) {
+            result.status = RecReadResult::Status::ReadError;
+            break;
+        }
+        if (got == 0)
+            break;
+        const auto count = static_cast<std::size_t>(got);
+        if (first)
+            makeRoomForPoints(buffer, fresh, count, expectedBytes);
+        first = false;
+        keepHead(mark, mark.bytesRead, fresh, count);
+        mark.bytesRead += got;
+        // Nothing after a Ctrl-Z is data: what stands before it is read whole.
+        if (const void *stop = std::memchr(fresh, kEndOfData, count)) {
+            used += static_cast<std::size_t>(static_cast<const char *>(stop) - fresh);
+            takeLines(used, true);
+            break;
+        }
+        used += count;
+        const char *lineFeed = fresh + count;
+        while (lineFeed != fresh && lineFeed[-1] != '\n')
+            --lineFeed;
+        if (lineFeed != fresh)
+            takeLines(static_cast<std::size_t>(lineFeed - readBuffer.data()), false);
+    }
+    if (used != 0) {
+        mark.pending = QByteArray(readBuffer.data(), static_cast<qsizetype>(used));
+        if (lastLine == RecLastLine::Read && result.status == RecReadResult::Status::Ok) {
+            const RecReadResult read = parseRecText({readBuffer.data(), used}, buffer);
+            result.points += read.points;
+            mark.provisionalPoints = read.points;
+            if (read.status != RecReadResult::Status::Ok) {
+                result.status = read.status;
+                result.errorLine = mark.lineFeeds + read.errorLine;
+            }
         }
     }
-    struct TrimAfterParse {
-        RecReadBuffer &readBuffer;
-        ~TrimAfterParse() { readBuffer.trim(); }
-    } trim{readBuffer};
-    buffer.reserveFor(readBuffer.lines());
-    return parseRecText(readBuffer.text(), buffer);
+    result.pointsEnd = static_cast<std::size_t>(mark.bytesRead - mark.pending.size());
+    result.lineFeeds = mark.lineFeeds;
+    return result;
+}
+
+RecReadResult readRecFile(const QString &path, LoadBuffer &buffer, RecFileMark *mark)
+{
+    RecFileMark fresh;
+    RecFileMark &into = mark ? *mark : fresh;
+    into = RecFileMark{};
+    into.stamp = fileStampOf(path);
+    common::RegularFile file;
+    if (file.open(path) != common::FileStatus::Ok) {
+        RecReadResult result;
+        result.status = RecReadResult::Status::OpenFailed;
+        return result;
+    }
+    into.identity = file.identity();
+    return readRecPieces([&file](char *data, qint64 room) { return file.read(data, room); }, file.size(), into, buffer,
+                         RecLastLine::Read);
 }

@@ -4,10 +4,13 @@
 #include "core/RecNumberParser.h"
 #include "core/RecReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +34,38 @@ Reading readWith(std::string_view text, RecReadResult (*parse)(std::string_view,
     static LoadBuffer buffer(1);
     buffer.clear();
     reading.result = parse(text, buffer);
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        reading.bits.push_back(std::bit_cast<std::uint64_t>(buffer.times()[i]));
+        reading.bits.push_back(std::bit_cast<std::uint64_t>(buffer.signalValues()[i]));
+    }
+    return reading;
+}
+
+// The reading of a file in pieces: the text handed over in small pieces of
+// changing sizes, so that piece ends fall anywhere, the first half read as a
+// recording still written (its unfinished last line waiting in the mark),
+// the rest going on from the mark as a load ends.
+Reading readInPieces(std::string_view text)
+{
+    static LoadBuffer buffer(1);
+    buffer.clear();
+    static constexpr std::size_t kSizes[] = {1, 3, 17, 64, 5, 250, 2, 31};
+    std::size_t at = 0;
+    std::size_t turn = 0;
+    std::size_t stop = text.size() / 2;
+    const RecByteSource source = [&](char *data, qint64 room) -> qint64 {
+        const std::size_t n = std::min({kSizes[turn++ % std::size(kSizes)], static_cast<std::size_t>(room), stop - at});
+        std::memcpy(data, text.data() + at, n);
+        at += n;
+        return static_cast<qint64>(n);
+    };
+    RecFileMark mark;
+    const RecReadResult first = readRecPieces(source, 0, mark, buffer, RecLastLine::Waits);
+    stop = text.size();
+    const RecReadResult rest = readRecPieces(source, 0, mark, buffer, RecLastLine::Read);
+    Reading reading;
+    reading.result = first.status != RecReadResult::Status::Ok ? first : rest;
+    reading.result.points = first.points + rest.points;
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         reading.bits.push_back(std::bit_cast<std::uint64_t>(buffer.times()[i]));
         reading.bits.push_back(std::bit_cast<std::uint64_t>(buffer.signalValues()[i]));
@@ -187,7 +222,7 @@ QString checkRecReaderInput(const QByteArray &bytes)
         if (!broken.isEmpty())
             return broken;
     }
-    return {};
+    return compare(readInPieces(text), expected, "in pieces");
 }
 
 } // namespace traceread

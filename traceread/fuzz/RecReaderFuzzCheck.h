@@ -21,7 +21,7 @@ PlainRecReading readRecTextPlainly(std::string_view text);
 
 // Runs one input through every way the raw data reader reads a text (shaped
 // lines, each number on its own, with and without room after the last
-// number) and checks what must hold for any input: all of them read the same
+// number, in pieces as a file is read) and checks what must hold for any input: all of them read the same
 // points, status and error line as a plain byte-by-byte reading of the
 // syntax, every value bit for bit the 80-bit reading of its token. Returns
 // the broken rule, or the empty text.

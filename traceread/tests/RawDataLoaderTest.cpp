@@ -30,6 +30,8 @@
 
 namespace {
 
+using Status = RecReadResult::Status;
+
 class RecordingObserver : public LoadObserver
 {
 public:
@@ -174,6 +176,18 @@ TEST_P(RawDataLoading, LoadBeyond20000PointsPerFileDropsNothing)
     EXPECT_EQ(series.signalValues.back(), -5.0);
 }
 
+// Files that fill the load capacity to the point are taken in the room made
+// at the start: the arrays never move to a larger block.
+TEST_P(RawDataLoading, FilesOfTwentyThousandLinesFitTheCapacityOfTheLoad)
+{
+    const QStringList paths = {writeFile("a.rec", lines(20000, 46000)), writeFile("b.rec", lines(20000, 47000)),
+                               writeFile("c.rec", lines(19999, 48000) + "48100.5\t1")};
+    RecordingObserver observer;
+    const RawSeries series = load(paths, observer);
+    ASSERT_EQ(series.size(), 60000u);
+    EXPECT_EQ(series.times.capacity(), 60000u);
+}
+
 TEST_P(RawDataLoading, LoadStartedWhileEventsAreProcessedRunsToItsEndFirst)
 {
     // Enough outer files that some are being read ahead when the nested load starts.
@@ -288,27 +302,56 @@ TEST_F(RecFolder, ReadRecFileTellsOpenFailuresFromReadErrors)
     EXPECT_EQ(good.points, 7u);
 }
 
-// The line count sizes the room made for a file's points: no file may hold more.
-TEST_F(RecFolder, ReadBufferCountsEveryLine)
+// The line count sizes the room made for a small file's points in one step.
+TEST(RecReadBuffer, CountsEveryLineFeed)
 {
     const struct {
         const char *name;
         std::string text;
-        std::size_t lines;
+        std::size_t lineFeeds;
     } cases[] = {
         {"empty", "", 0},
-        {"one line without a line feed", "1 2", 1},
+        {"one line without a line feed", "1 2", 0},
         {"line feeds only, more than a counter per byte holds", std::string(70001, '\n'), 70001},
-        {"last line without a line feed", std::string(5000, '\n') + "1 2", 5001},
-        {"CRLF lines", lines(3000, 46000), 3000},
+        {"CRLF lines around a short tail", std::string(300, '\n') + "1 2\r\n3", 301},
     };
-    RecReadBuffer buffer;
+    for (const auto &c : cases)
+        EXPECT_EQ(RecReadBuffer::countLineFeeds(c.text.data(), c.text.size()), c.lineFeeds) << c.name;
+}
+
+// A file is read in pieces of a megabyte: lines, numbers and a Ctrl-Z that
+// fall on a piece's end, and a line longer than a piece, are read as one
+// parse of the whole text reads them.
+TEST_F(RecFolder, AFileReadInPiecesGivesThePointsOfOneParse)
+{
+    const std::string many = lines(60000, 46000);   // about 1.4 MB
+    const struct {
+        const char *name;
+        std::string text;
+        std::size_t points;
+        Status status;
+        qint64 errorLine;
+    } cases[] = {
+        {"lines across piece ends", many, 60000, Status::Ok, 0},
+        {"a line longer than two pieces", lines(10, 46000) + "46100.5" + std::string(3 << 20, ' ') + "7\r\n" +
+                                              lines(10, 46200), 21, Status::Ok, 0},
+        {"a Ctrl-Z in the second piece", many + "\x1a" + lines(5, 46200), 60000, Status::Ok, 0},
+        {"a malformed number in the second piece", many + "46100,5\t1\r\n" + lines(5, 46200), 60000,
+         Status::ReadError, 60001},
+        {"a last line without its line feed", many + "46100.5\t3", 60001, Status::Ok, 0},
+    };
     for (const auto &c : cases) {
-        common::RegularFile file;
-        ASSERT_EQ(file.open(writeFile("lines.rec", c.text)), common::FileStatus::Ok) << c.name;
-        ASSERT_TRUE(buffer.readFrom(file)) << c.name;
-        EXPECT_EQ(buffer.text(), c.text) << c.name;
-        EXPECT_EQ(buffer.lines(), c.lines) << c.name;
+        LoadBuffer inPieces(1);
+        const RecReadResult read = readRecFile(writeFile("pieces.rec", c.text), inPieces);
+        EXPECT_EQ(read.status, c.status) << c.name;
+        EXPECT_EQ(read.errorLine, c.errorLine) << c.name;
+        EXPECT_EQ(read.points, c.points) << c.name;
+        LoadBuffer whole(1);
+        parseRecText(c.text, whole);
+        const RawSeries expected = whole.take();
+        const RawSeries series = inPieces.take();
+        EXPECT_EQ(series.times, expected.times) << c.name;
+        EXPECT_EQ(series.signalValues, expected.signalValues) << c.name;
     }
 }
 

@@ -98,6 +98,38 @@ TEST(RecFileTail, ALineWaitsForItsLineFeed)
     EXPECT_EQ(buffer.signalValues()[1], 25.0);
 }
 
+// Follow takes over where the load stopped: the load's point from a line
+// without its line feed gives way to the line as it ends, and between steps
+// only that unfinished line is kept.
+TEST(RecFileTail, GoesOnFromWhereTheLoadStopped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("growing.rec");
+    Recording file(path);
+    file.append("45000.1 1.5\r\n45000.2 2.5\r\n45000.3 3");
+    LoadBuffer loaded(1);
+    RecFileMark mark;
+    ASSERT_EQ(readRecFile(path, loaded, &mark).points, 3u);
+    EXPECT_EQ(loaded.signalValues()[2], 3.0);
+    EXPECT_EQ(mark.pending, QByteArray("45000.3 3"));
+    EXPECT_EQ(mark.provisionalPoints, 1u);
+    EXPECT_EQ(mark.bytesRead, 35);
+
+    RecFileTail tail(path, mark);
+    LoadBuffer buffer(1);
+    EXPECT_EQ(tail.step(buffer).change, RecFileTail::Change::None) << "nothing new: the load's point stays";
+    file.append(".5\r\n45000.4 4.5\r\n45000.5");
+    const RecFileTail::Step step = tail.step(buffer);
+    EXPECT_EQ(step.change, RecFileTail::Change::Appended);
+    EXPECT_EQ(step.dropped, 1u);
+    ASSERT_EQ(step.points, 2u);
+    EXPECT_EQ(buffer.signalValues()[0], 3.5);
+    EXPECT_EQ(buffer.signalValues()[1], 4.5);
+    EXPECT_EQ(tail.mark().pending, QByteArray("45000.5"));
+    EXPECT_EQ(tail.mark().provisionalPoints, 0u);
+    EXPECT_EQ(tail.mark().bytesRead, 59);
+}
+
 TEST(RecFileTail, RandomPiecesOfALargeRecording)
 {
     QTemporaryDir dir;

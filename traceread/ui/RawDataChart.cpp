@@ -201,6 +201,19 @@ void RawDataChart::appendPoints(const double *times, const double *signalValues,
     redraw();
 }
 
+void RawDataChart::dropLastPoints(std::size_t count)
+{
+    if (count == 0 || m_series.empty())
+        return;
+    const std::size_t kept = m_series.size() - std::min(count, m_series.size());
+    m_series.times.resize(kept);
+    m_series.signalValues.resize(kept);
+    m_summary = PointSummary(m_series);
+    ++m_seriesVersion;
+    m_model.setDataExtents(m_summary.extents());
+    redraw();
+}
+
 std::optional<PixelMapping> RawDataChart::pixelMapping() const
 {
     return m_plottable->pixelMapping();

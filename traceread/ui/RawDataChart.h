@@ -52,6 +52,9 @@ public:
     // number; automatic axes refit, and fixed time axes that showed the
     // newest point move along with it (ChartViewModel::followNewest).
     void appendPoints(const double *times, const double *signalValues, std::size_t count);
+    // Removes the last count points (all there are, if fewer): points that
+    // stood for a line still being written. The summary is made anew.
+    void dropLastPoints(std::size_t count);
     // Clear: removes the points and empties the title; axes untouched.
     void clearSeries();
     const RawSeries &series() const { return m_series; }

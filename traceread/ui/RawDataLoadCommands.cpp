@@ -46,6 +46,12 @@ void RawDataLoadCommands::LoadRawDataFiles(const QStringList &paths, LoadObserve
         return;
     }
 
+    if (m_busy)
+        m_busy(true);
+    common::ScopeExit idle([this] {
+        if (m_busy)
+            m_busy(false);
+    });
     RawDataChart &chart = *m_controls.chart;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     chart.setSeries(RawSeries{});
@@ -58,14 +64,22 @@ void RawDataLoadCommands::LoadRawDataFiles(const QStringList &paths, LoadObserve
         QApplication::restoreOverrideCursor();
     });
 
-    chart.setSeries(loadRawDataFiles(paths, observer ? *observer : *this));
+    std::vector<RecFileMark> marks;
+    chart.setSeries(loadRawDataFiles(paths, observer ? *observer : *this, ReadAhead::On, &marks));
 
     chart.setZoomAnimation(true);
     chart.undoZoom();
     restorer.restoreNow();
     m_controls.statusBar->setMessage(QStringLiteral("Completed "));
     if (m_loaded)
-        m_loaded(paths);
+        m_loaded(paths, std::move(marks));
+}
+
+QString RawDataLoadCommands::loadAgain(const QStringList &paths)
+{
+    CollectedLoadFailures failures(*this);
+    LoadRawDataFiles(paths, &failures);
+    return failures.message();
 }
 
 void RawDataLoadCommands::processEvents()

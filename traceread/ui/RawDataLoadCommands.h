@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 class RawDataChart;
@@ -36,8 +37,13 @@ public:
     RawDataLoadCommands(const Controls &controls, const QString &rawDataFolder);
 
     void setOpenDialogRunner(OpenDialogRunner runner) { m_openDialog = std::move(runner); }
-    // Told the files of every load that got past its first-file test.
-    void setLoadedListener(std::function<void(const QStringList &)> listener) { m_loaded = std::move(listener); }
+    // Told the files of every load that got past its first-file test, and
+    // where the reading of each stopped.
+    using LoadedListener = std::function<void(const QStringList &paths, std::vector<RecFileMark> marks)>;
+    void setLoadedListener(LoadedListener listener) { m_loaded = std::move(listener); }
+    // Told true when a load starts and false when it has ended (after the
+    // loaded listener); loads started inside a load are told too.
+    void setBusyListener(std::function<void(bool)> listener) { m_busy = std::move(listener); }
 
     // Loads the files, in order, into the raw data series (replacing it). Does
     // nothing but tell the operator when the first file does not exist.
@@ -45,6 +51,10 @@ public:
     // its end first, then this one finishes and its points replace the series.
     // The load reports to observer, by default these commands.
     void LoadRawDataFiles(const QStringList &paths, LoadObserver *observer = nullptr);
+    // A load the viewer starts by itself (Follow, after a change): as View's,
+    // untimed, and the files that fail are not told in boxes but returned as
+    // the text to show (empty when none failed).
+    QString loadAgain(const QStringList &paths);
 
     void fillAtStart();                 // the list filled and sorted, newest first
     void open();                        // Open
@@ -72,5 +82,6 @@ private:
     Controls m_controls;
     QString m_rawDataFolder;
     OpenDialogRunner m_openDialog;
-    std::function<void(const QStringList &)> m_loaded;
+    LoadedListener m_loaded;
+    std::function<void(bool)> m_busy;
 };

@@ -72,8 +72,13 @@ TfrmRawTracereader::TfrmRawTracereader(const QString &rawDataFolder, QWidget *pa
         RawDataLoadCommands::Controls{this, m_lvRawData, m_chart, m_statusBar, m_btnOpenRawData, m_btnViewChart,
                                       m_btnRefreshList},
         m_rawDataFolder);
-    // Follow reads each load again and tells of new recordings.
-    m_loadCommands->setLoadedListener([this](const QStringList &paths) { m_follower->setLoadedFiles(paths); });
+    // Follow goes on from where each load stopped, waits while one runs,
+    // loads again through it, and tells of new recordings.
+    m_loadCommands->setLoadedListener([this](const QStringList &paths, std::vector<RecFileMark> marks) {
+        m_follower->setLoad(paths, std::move(marks));
+    });
+    m_loadCommands->setBusyListener([this](bool busy) { m_follower->hold(busy); });
+    m_follower->setReload([this](const QStringList &paths) { return m_loadCommands->loadAgain(paths); });
     connect(m_follower, &RawDataFollower::folderChanged, this,
             common::guard([this] { m_loadCommands->addNewRecordings(); }));
     connectHandlers();
