@@ -162,7 +162,11 @@ QString CupsPdfPrinter::waitForPdf(const QString &token, int timeoutMilliseconds
         const QStringList found = output.entryList({QStringLiteral("*%1*.pdf").arg(token)}, QDir::Files);
         if (!found.isEmpty()) {
             const QString path = output.filePath(found.first());
-            // The backend writes the file in one go; wait until it stops growing.
+            // The file shows while the backend still writes it, and on a busy
+            // machine the backend may pause for longer than a poll: wait for
+            // the queue to finish its jobs, then until the file stops growing.
+            while (activeJobs() > 0 && waited.elapsed() < timeoutMilliseconds)
+                QThread::msleep(100);
             qint64 size = -1;
             while (QFileInfo(path).size() != size) {
                 size = QFileInfo(path).size();
@@ -173,6 +177,14 @@ QString CupsPdfPrinter::waitForPdf(const QString &token, int timeoutMilliseconds
         QThread::msleep(100);
     } while (waited.elapsed() < timeoutMilliseconds);
     return QString();
+}
+
+int CupsPdfPrinter::activeJobs() const
+{
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kQueue, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(count, jobs);
+    return count;
 }
 
 std::map<std::string, std::string> CupsPdfPrinter::latestJobAttributes(const std::vector<const char *> &names) const

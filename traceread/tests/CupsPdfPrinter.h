@@ -54,6 +54,8 @@ public:
 
 private:
     QString socketPath() const;
+    // Jobs of the queue not yet completed, cancelled or aborted.
+    int activeJobs() const;
     bool run(const QString &program, const QStringList &arguments, QString *error) const;
 
     QTemporaryDir m_folder;
