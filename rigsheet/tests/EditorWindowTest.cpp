@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "FailingWrites.h"
 #include "ModalAnswer.h"
 #include "RealKeys.h"
 
@@ -507,6 +508,33 @@ TEST_F(RigsheetEditorPages, RoundTripChangesOnlyWhatWasEdited)
             changed.append(after[i].trimmed());
     }
     EXPECT_EQ(changed, QList<QByteArray>({"Name=Stack Line B", "TimeOut=30"}));
+}
+
+// Log in, load, save on a disk that takes no more: the error box says why,
+// and the set-up file is as it was.
+TEST_F(RigsheetEditorPages, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheFile)
+{
+    const bool ran = common::test::inRunsWithFailingWrites([this](common::test::FailingFolder &disk) {
+        const QString keyIni = disk.filePath("Key.ini");
+        {
+            QFile file(keyIni);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(keyFile);
+        }
+        chosenFile = keyIni;
+        window->tbtnLoadOtherClick();
+        disk.failWritesBeyond(100);
+        QTest::mouseClick(child<QToolButton>(window.get(), "tbtnSave"), Qt::LeftButton);
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.messages()[0].kind, common::RecordingMessageSink::Kind::Error);
+        EXPECT_EQ(messages.messages()[0].text,
+                  "Unable to write to " + QDir::toNativeSeparators(keyIni) + ": " + disk.reason() + ".");
+        QFile file(keyIni);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), keyFile);
+    });
+    if (!ran)
+        GTEST_SKIP() << "writes cannot be made to fail here";
 }
 
 TEST_F(RigsheetEditorPages, SaveOtherWritesTheChosenFileAndKeepsIt)

@@ -1,6 +1,8 @@
 #include "core/SetupFileLoader.h"
 #include "core/SetupFileSaver.h"
+#include "FailingWrites.h"
 #include "FifoWatchdog.h"
+#include "TestFiles.h"
 #include "TestPrinters.h"
 
 #include "common/core/AppError.h"
@@ -12,22 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace rigsheet;
 
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using common::test::readBytes;
+using common::test::writeBytes;
 
 QStringList configurations(int count)
 {
@@ -378,18 +372,46 @@ TEST_F(RigsheetSetupFile, FailedWriteIsReportedAndLeavesWhatStoodThere)
     ASSERT_TRUE(QDir(dir.path()).mkpath("folder.ini/inner"));
     writeBytes(folderPath + "/inner/keep.txt", "keep");
 
-    for (const QString &target : {vanished, folderPath}) {
+#ifdef Q_OS_WIN
+    const QString noFolder = QStringLiteral("The system cannot find the path specified");
+#else
+    const QString noFolder = QStringLiteral("No such file or directory");
+#endif
+    for (const auto &[target, reason] : {std::pair{vanished, noFolder}, std::pair{folderPath, QString("Is a directory")}}) {
         try {
             SetupFileSaver::save(target, exampleRecord());
             ADD_FAILURE() << "saved to " << target.toStdString();
         } catch (const common::AppError &e) {
-            EXPECT_EQ(e.message(), "Unable to write to " + QDir::toNativeSeparators(target));
+            EXPECT_EQ(e.message(), "Unable to write to " + QDir::toNativeSeparators(target) + ": " + reason);
         }
     }
     EXPECT_FALSE(QFile::exists(vanished));
     EXPECT_EQ(readBytes(folderPath + "/inner/keep.txt"), QByteArray("keep"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"folder.ini"});
+}
+
+TEST_F(RigsheetSetupFile, SaveThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
+{
+    const bool ran = common::test::inRunsWithFailingWrites([](common::test::FailingFolder &folder) {
+        const QString keyIni = folder.filePath("Key.ini");
+        writeBytes(keyIni, exampleFile);
+        SetupRecord changed = exampleRecord();
+        changed.instruments[0].name = "Line B";
+        folder.failWritesBeyond(100);
+        try {
+            SetupFileSaver::save(keyIni, changed);
+            ADD_FAILURE() << "saved";
+        } catch (const common::AppError &e) {
+            EXPECT_EQ(e.message(), "Unable to write to " + keyIni + ": " + folder.reason());
+        }
+        EXPECT_EQ(readBytes(keyIni), exampleFile);
+        QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll("filler");
+        EXPECT_EQ(files, QStringList{"Key.ini"});
+    });
+    if (!ran)
+        GTEST_SKIP() << "writes cannot be made to fail here";
 }
 
 TEST_F(RigsheetSetupFile, EightBitNamesComeBackByteForByte)
