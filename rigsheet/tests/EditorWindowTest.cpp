@@ -424,6 +424,49 @@ TEST_F(RigsheetEditorPages, LoadFillsThePagesWithoutMessagesAndRunsThePageSteps)
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
+// Instrument 2 on COM 2, which this PC lacks: changing another field and
+// saving keeps the instrument and its port, also on a PC with no port at all.
+TEST_F(RigsheetEditorPages, AnInstrumentOnAPortThisPcLacksStaysInUse)
+{
+    const QByteArray file = QByteArray(keyFile).replace("Instrument2=0", "Instrument2=1") +
+                            "[Instrument2]\r\nType=Model-01\r\nName=Process\r\nComPort=2\r\nChannels=3\r\n"
+                            "TimeOut=10\r\nConfiguration=Stack 4\r\nDSR=1\r\n";
+    DeviceFolder noPorts;
+    for (const bool withPorts : {true, false}) {
+        SCOPED_TRACE(withPorts ? "ports 1 and 34" : "no port at all");
+        writeFile("Key.ini", file);
+        std::unique_ptr<TFormRigsheet> editor;
+        if (withPorts) {
+            editor = std::move(window);
+        } else {
+            EditorEnvironment bare = environment();
+            bare.portDevices = noPorts.devices();
+#ifdef Q_OS_WIN
+            bare.portOpener = noPorts.opener();
+#endif
+            answerLoginDialog(rightLogin);
+            editor = std::make_unique<TFormRigsheet>(bare);
+        }
+        quickenDetailsCheck(*editor);
+        editor->bbLoadClick();
+        auto *port2 = child<QComboBox>(editor.get(), "cbPort2");
+        EXPECT_EQ(port2->currentText(), "2 (not present)");
+        auto *name = child<QLineEdit>(editor.get(), "ebName2");
+        name->selectAll();
+        QTest::keyClicks(name, "Process B");
+        letTimerTick();
+        EXPECT_TRUE(child<QCheckBox>(editor.get(), "cbInstrument2")->isChecked());
+        EXPECT_TRUE(child<QCheckBox>(editor.get(), "cbInstrument1")->isChecked()) << "COM 34";
+        editor->bbSaveClick();
+        EXPECT_TRUE(messages.messages().isEmpty()) << messages.messages().value(0).text.toStdString();
+        const QByteArray saved = readFile("Key.ini");
+        EXPECT_TRUE(saved.contains("Instrument2=1\r\n")) << saved.toStdString();
+        EXPECT_TRUE(saved.contains("[Instrument2]\r\nType=Model-01\r\nName=Process B\r\nComPort=2\r\n"))
+            << saved.toStdString();
+        EXPECT_TRUE(saved.contains("Name=Stack Line A\r\nComPort=34\r\n")) << saved.toStdString();
+    }
+}
+
 TEST_F(RigsheetEditorPages, TypeMissingFromTheListKeepsThePictureShown)
 {
     chooseEntry(list("cbType1"), "Model-03");

@@ -171,6 +171,22 @@ TEST_F(RigsheetSetupFile, InstrumentFlagWithoutSectionGivesDefaults)
     EXPECT_EQ(record.instruments[0].comPort, QString());
 }
 
+// A port this PC lacks (another PC, an adapter unplugged) stays as the file
+// holds it, so that neither the details check nor Save loses the instrument.
+TEST_F(RigsheetSetupFile, StoredPortsThisPcLacksAreKeptAsRead)
+{
+    const QByteArray file = "[Use]\r\nInstrument1=1\r\nInstrument2=1\r\nOxygenMonitor=1\r\n"
+                            "[Instrument1]\r\nComPort=2\r\n[Instrument2]\r\nComPort=3\r\n"
+                            "[OxygenMonitor]\r\nComPort=7\r\n";
+    for (const QStringList &ports : {QStringList{"1", "3", "4"}, QStringList()}) {
+        lists.comPorts = ports;
+        load(file);
+        EXPECT_EQ(record.instruments[0].comPort, "2");
+        EXPECT_EQ(record.instruments[1].comPort, "3");
+        EXPECT_EQ(record.oxygenMonitorPort, "7");
+    }
+}
+
 TEST_F(RigsheetSetupFile, OlderTypeNamesMatchWithCaseListLookupWithout)
 {
     const std::pair<const char *, const char *> cases[] = {

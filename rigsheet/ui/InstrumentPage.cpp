@@ -6,6 +6,7 @@
 #include "core/ChannelRange.h"
 #include "core/InstrumentTypePicture.h"
 #include "ui/ChannelSpinEdit.h"
+#include "ui/ComPortChoice.h"
 #include "ui/InstrumentPictures.h"
 
 #include <QComboBox>
@@ -144,16 +145,15 @@ void InstrumentPage::selectStartChoices()
 
 InstrumentSettings InstrumentPage::settings() const
 {
-    InstrumentSettings shown{m_cbType->currentText(),   m_ebName->text(),    m_cbPort->currentText(),
+    InstrumentSettings shown{m_cbType->currentText(),   m_ebName->text(),    ComPortChoice::chosen(m_cbPort),
                              m_ebChannels->value(),     m_ebTimeout->text(), m_cbConfig->currentText(),
                              m_cbDsr->currentText()};
     if (m_fixed && m_holding) {
         if (m_cbType->currentIndex() < 0)
             shown.type = m_heldType;
-        if (holdsConfiguration()) {
+        if (holdsConfiguration())
             shown.configuration = m_heldConfiguration;
-            shown.channels = m_heldChannels;
-        }
+        shown.channels = m_heldChannels;
     }
     return shown;
 }
@@ -177,9 +177,9 @@ void InstrumentPage::showHeldFields()
     const bool shown = m_fixed && m_holding;
     m_cbType->setPlaceholderText(shown && m_cbType->currentIndex() < 0 ? m_heldType : QString());
     m_cbConfig->setPlaceholderText(shown && holdsConfiguration() ? m_heldConfiguration : QString());
-    // A configuration the list lacks has no size, so the count was brought
-    // down to 1; the fixed count shows what the file holds.
-    if (shown && holdsConfiguration())
+    // The configuration's size brought the count within its limit (to 1 for
+    // a configuration the list lacks); the fixed count shows what the file holds.
+    if (shown)
         m_ebChannels->setValue(m_heldChannels);
 }
 
@@ -187,7 +187,7 @@ void InstrumentPage::setSettings(const InstrumentSettings &settings)
 {
     select(m_cbType, settings.type);
     m_ebName->setText(settings.name);
-    select(m_cbPort, settings.comPort);
+    ComPortChoice::select(m_cbPort, settings.comPort);
     m_ebChannels->setValue(settings.channels);
     m_ebTimeout->setText(settings.timeOut);
     select(m_cbConfig, settings.configuration);

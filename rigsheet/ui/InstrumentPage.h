@@ -61,9 +61,9 @@ public:
     // Restricted mode: type, channels, DSR and configuration can no longer
     // be changed; name, COM port and time-out can. While they are fixed, a
     // type or configuration that its list does not hold is shown and given
-    // back as read (held by holdAsRead), and so is the channel count of a
-    // configuration the list does not hold, so a Save writes the file's
-    // values back instead of blanking them.
+    // back as read (held by holdAsRead), and so is the channel count, even
+    // where the configuration's size would limit it, so a Save writes the
+    // file's values back instead of blanking or changing them.
     void setFixedFieldsEnabled(bool enabled);
     // The type, configuration and channels texts of the file last read into
     // the page.
