@@ -1,3 +1,4 @@
+#include "ArrivingText.h"
 #include "EditorTestSupport.h"
 #include "FailingWrites.h"
 #include "ModalAnswer.h"
@@ -212,6 +213,17 @@ protected:
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(window.get(), name); }
     QCheckBox *box(const char *name) const { return child<QCheckBox>(window.get(), name); }
     ChannelSpinEdit *channels(const char *name) const { return child<ChannelSpinEdit>(window.get(), name); }
+    // Page 1's time-out with the focus, in the shown, active window; nullptr
+    // when the window does not become active.
+    QLineEdit *focusedTimeOut()
+    {
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return nullptr;
+        edit("ebTimeout1")->setFocus();
+        return edit("ebTimeout1");
+    }
     QImage picture(const char *name) const { return child<QLabel>(window.get(), name)->pixmap().toImage(); }
 
     void fillPage1()
@@ -293,11 +305,8 @@ TEST_F(RigsheetEditorPages, ConfigurationLimitsTheChannelCount)
 
 TEST_F(RigsheetEditorPages, TimeOutTakesDigitsOnlyAndIsNeverLeftEmpty)
 {
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QLineEdit *timeOut = edit("ebTimeout1");
-    timeOut->setFocus();
+    QLineEdit *timeOut = focusedTimeOut();
+    ASSERT_NE(timeOut, nullptr);
     timeOut->end(false);
 
     QTest::keyClicks(timeOut, "2a-5 .");
@@ -318,11 +327,8 @@ TEST_F(RigsheetEditorPages, TimeOutTakesDigitsOnlyAndIsNeverLeftEmpty)
 TEST_F(RigsheetEditorPages, TimeOutEditingKeysOfARealKeyboardReachTheField)
 {
     using namespace common::test;
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QLineEdit *timeOut = edit("ebTimeout1");
-    timeOut->setFocus();
+    QLineEdit *timeOut = focusedTimeOut();
+    ASSERT_NE(timeOut, nullptr);
     timeOut->setText("123");
 
     timeOut->setCursorPosition(0);
@@ -348,6 +354,30 @@ TEST_F(RigsheetEditorPages, TimeOutEditingKeysOfARealKeyboardReachTheField)
     press(timeOut, typed('x'));
     EXPECT_EQ(timeOut->text(), "5656");
     EXPECT_EQ(messages.beeps(), 1);
+}
+
+// The digits rule judges the text that results, however it arrives.
+TEST_F(RigsheetEditorPages, TimeOutTakesDigitsOnlyHoweverTheTextArrives)
+{
+    using namespace common::test;
+    QLineEdit *timeOut = focusedTimeOut();
+    ASSERT_NE(timeOut, nullptr);
+    for (const Arrival how : kArrivals) {
+        SCOPED_TRACE(nameOf(how));
+        for (const char *refused : {"abc", "\u20ac", "\u00b2", "3 "}) {
+            timeOut->setText("12");
+            timeOut->end(false);
+            const int beeps = messages.beeps();
+            bring(timeOut, how, QString::fromUtf8(refused));
+            if (how == Arrival::AltGr && refused[0] == '3')
+                continue;   // typed key by key: the digit goes in
+            EXPECT_EQ(timeOut->text(), "12") << refused;
+            EXPECT_GT(messages.beeps(), beeps) << refused;
+        }
+        timeOut->clear();
+        bring(timeOut, how, "34");
+        EXPECT_EQ(timeOut->text(), "34");
+    }
 }
 
 TEST_F(RigsheetEditorPages, UseBoxesFollowTheirPagesWithinATick)

@@ -1,8 +1,7 @@
 #include "ui/InstrumentPage.h"
 
 #include "common/ErrorHandler.h"
-#include "common/OperatorMessages.h"
-#include "common/TypedText.h"
+#include "common/TextRule.h"
 #include "core/ChannelRange.h"
 #include "core/InstrumentTypePicture.h"
 #include "ui/ChannelSpinEdit.h"
@@ -13,7 +12,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -114,6 +112,10 @@ InstrumentPage::InstrumentPage(int number, const InstrumentPictures &pictures, C
     // Only the operator's choices run the steps; selections set from code do not.
     connect(m_cbType, &QComboBox::activated, this, common::guard([this] { cbTypeChange(); }));
     connect(m_cbConfig, &QComboBox::activated, this, common::guard([this] { cbConfigChange(); }));
+    // Time-out filter: the text holds digits only, however it arrives.
+    common::TextRule::apply(m_ebTimeout, [](const QString &text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    });
     m_ebTimeout->installEventFilter(this);
 }
 
@@ -219,31 +221,13 @@ void InstrumentPage::setFixedFieldsEnabled(bool enabled)
 
 bool InstrumentPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ebTimeout) {
-        if (event->type() == QEvent::KeyPress) {
-            bool refused = false;
-            common::guarded([&] { refused = ebTimeoutKeyPress(*static_cast<QKeyEvent *>(event)); });
-            if (refused)
-                return true;
-        } else if (event->type() == QEvent::FocusOut) {
-            // Only a move to another control of the window counts as leaving.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                common::guarded([this] { ebTimeoutExit(); });
-        }
+    if (watched == m_ebTimeout && event->type() == QEvent::FocusOut) {
+        // Only a move to another control of the window counts as leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            common::guarded([this] { ebTimeoutExit(); });
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool InstrumentPage::ebTimeoutKeyPress(const QKeyEvent &key)
-{
-    // Only printable text is judged: Backspace, Delete, Ctrl+A and the like
-    // are editing commands and reach the edit.
-    const QString typed = common::typedText(key);
-    if (std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return false;
-    common::beep();
-    return true;
 }
 
 void InstrumentPage::ebTimeoutExit()

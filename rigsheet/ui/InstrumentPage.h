@@ -8,7 +8,6 @@
 #include <functional>
 
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 
@@ -82,10 +81,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Time-out key filter: printable text other than digits beeps and is
-    // dropped; editing keys and keys held with Ctrl or Alt pass.
-    // Returns true for a refused key.
-    bool ebTimeoutKeyPress(const QKeyEvent &key);
     // Leaving an empty time-out puts "1" back.
     void ebTimeoutExit();
     // Shows the held texts where the fixed lists have no entry for them.
