@@ -4,6 +4,7 @@
 #include "OrdinaryUser.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
+#include "WindowsReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,7 +135,7 @@ TEST_F(WholeFileWriterTest, WhatCannotBeReplacedIsRefusedWithTheReason)
     EXPECT_EQ(writeWholeFile(QStringLiteral("/dev/null"), "x"), "Not a regular file");
     EXPECT_EQ(entries(dir.path()), QStringList({"fifo", "folder"}));
 #else
-    EXPECT_EQ(writeWholeFile(path("missing/file.csv"), "x"), "The system cannot find the path specified");
+    EXPECT_EQ(writeWholeFile(path("missing/file.csv"), "x"), common::test::windowsReason(ERROR_PATH_NOT_FOUND));
     EXPECT_EQ(entries(dir.path()), QStringList({"folder"}));
 #endif
 
@@ -158,7 +159,7 @@ TEST_F(WholeFileWriterTest, AFileTheUserMayNotWriteIsNotReplaced)
     writeBytes(path("locked.ini"), "locked");
 #ifdef _WIN32
     ASSERT_TRUE(QFile::setPermissions(path("locked.ini"), QFile::ReadOwner));
-    EXPECT_EQ(writeWholeFile(path("locked.ini"), "new"), "Access is denied");
+    EXPECT_EQ(writeWholeFile(path("locked.ini"), "new"), common::test::windowsReason(ERROR_ACCESS_DENIED));
     QFile::setPermissions(path("locked.ini"), QFile::ReadOwner | QFile::WriteOwner);
 #else
     ASSERT_EQ(::chmod(QFile::encodeName(path("locked.ini")).constData(), 0444), 0);

@@ -1,6 +1,7 @@
 #include "FailingWrites.h"
 #include "TestLogin.h"
 #include "TestPrinters.h"
+#include "WindowsReason.h"
 
 #include "common/core/AppError.h"
 #include "core/LoginFileTrust.h"
@@ -147,7 +148,7 @@ TEST_F(RigsheetLoginSettings, AFailedWriteLeavesTheOldFileWhole)
         FAIL() << "no error";
     } catch (const common::AppError &e) {
 #ifdef Q_OS_WIN
-        const QString reason = QStringLiteral("The system cannot find the path specified");
+        const QString reason = common::test::windowsReason(ERROR_PATH_NOT_FOUND);
 #else
         const QString reason = QStringLiteral("No such file or directory");
 #endif

@@ -4,6 +4,7 @@
 #include "FifoWatchdog.h"
 #include "TestFiles.h"
 #include "TestPrinters.h"
+#include "WindowsReason.h"
 
 #include "common/core/AppError.h"
 
@@ -389,7 +390,7 @@ TEST_F(RigsheetSetupFile, FailedWriteIsReportedAndLeavesWhatStoodThere)
     writeBytes(folderPath + "/inner/keep.txt", "keep");
 
 #ifdef Q_OS_WIN
-    const QString noFolder = QStringLiteral("The system cannot find the path specified");
+    const QString noFolder = common::test::windowsReason(ERROR_PATH_NOT_FOUND);
 #else
     const QString noFolder = QStringLiteral("No such file or directory");
 #endif

@@ -3,6 +3,7 @@
 
 #include "FailingWrites.h"
 #include "OrdinaryUser.h"
+#include "WindowsReason.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -177,7 +178,7 @@ TEST(DataExport, FileInPlaceOfTheFolderFailsWithAReason)
     const ExportResult result = exportData(s, dir.filePath("folder/out.csv"), ExportFormat::Csv, std::nullopt);
     EXPECT_EQ(result.status, ExportResult::Status::Failed);
 #ifdef Q_OS_WIN
-    EXPECT_EQ(result.error, "The system cannot find the path specified");
+    EXPECT_EQ(result.error, common::test::windowsReason(ERROR_PATH_NOT_FOUND));
 #else
     EXPECT_EQ(result.error, "Not a directory");
 #endif
