@@ -3,6 +3,7 @@
 #include "common/core/DecimalText.h"
 #include "common/ErrorHandler.h"
 #include "common/OperatorMessages.h"
+#include "common/TextRule.h"
 #include "common/TypedText.h"
 
 #include <QApplication>
@@ -13,10 +14,39 @@
 
 namespace common {
 
+namespace {
+
+// What typing can give: digits and thousands separators, at most one
+// decimal separator, a leading plus; and the null field's marker.
+bool isNumberText(const QString &text)
+{
+    if (text == PosFloatEdit::nullText())
+        return true;
+    const QLocale locale;
+    const QString group = locale.groupSeparator();
+    const QString decimal = locale.decimalPoint();
+    bool decimalSeen = false;
+    for (qsizetype i = text.startsWith(QLatin1Char('+')) ? 1 : 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QStringView character(&text.constData()[i], 1);
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || character == group)
+            continue;
+        if (character == decimal && !decimalSeen) {
+            decimalSeen = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 PosFloatEdit::PosFloatEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setValue(0.0L);
+    TextRule::apply(this, isNumberText);
     connect(this, &QLineEdit::textChanged, this, guard([this] { rereadAfterTextChange(); }));
 }
 
@@ -135,36 +165,14 @@ void PosFloatEdit::keyPressEvent(QKeyEvent *event)
                 setNull();
             return;
         }
-        // Only printable text is filtered; editing keys (Delete, Backspace)
-        // and keys held with Ctrl or Alt (select all, copy, paste, undo) pass.
-        const QString typed = typedText(*event);
-        if (!isReadOnly() && !typed.isEmpty()) {
-            if (acceptsTypedText(typed))
-                QLineEdit::keyPressEvent(event);
+        // "+" toggles the sign; what any other key types is judged by the
+        // field's text rule, as pasted or dropped text is.
+        if (!isReadOnly() && typedText(*event) == QLatin1String("+")) {
+            togglePlusSign();
             return;
         }
         QLineEdit::keyPressEvent(event);
     });
-}
-
-bool PosFloatEdit::acceptsTypedText(const QString &typed)
-{
-    const QLocale locale;
-    const bool isDigit = typed.size() == 1 && typed.at(0) >= QLatin1Char('0') && typed.at(0) <= QLatin1Char('9');
-    if (isDigit || typed == locale.groupSeparator())
-        return true;
-    if (typed == locale.decimalPoint()) {
-        QString remaining = text();
-        if (hasSelectedText())
-            remaining.remove(selectionStart(), selectedText().size());
-        if (!remaining.contains(typed))
-            return true;
-    } else if (typed == QStringLiteral("+")) {
-        togglePlusSign();
-        return false;
-    }
-    beep();
-    return false;
 }
 
 void PosFloatEdit::togglePlusSign()

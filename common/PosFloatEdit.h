@@ -12,11 +12,12 @@ namespace common {
 // written value is shown by formatDecimal with the field's decimal places. A
 // null field shows "<empty>" and reads 0.
 //
-// Typing is limited to digits, the thousands separator and one decimal
-// separator; other printable keys beep. "+" toggles a leading plus, Enter and
-// Down move to the next control (Enter presses the window's default button if
-// there is one), Up to the previous one, Esc undoes, Ctrl+N makes the field
-// null. Pasting is not filtered.
+// The text is limited to digits, the thousands separator and one decimal
+// separator, however it arrives (typed, AltGr, pasted, dropped, from an input
+// method: TextRule); a change that would break that beeps and is refused.
+// "+" toggles a leading plus, Enter and Down move to the next control (Enter
+// presses the window's default button if there is one), Up to the previous
+// one, Esc undoes, Ctrl+N makes the field null.
 //
 // On leaving the field (Tab, Backtab, a click elsewhere) the text is re-read
 // and redisplayed; with bounds enabled a value outside the inclusive bounds is
@@ -71,7 +72,6 @@ protected:
 
 private:
     void rereadAfterTextChange();
-    bool acceptsTypedText(const QString &typed);
     void togglePlusSign();
     void pressDefaultButtonOrMoveOn();
     void leave();

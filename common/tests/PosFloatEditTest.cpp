@@ -1,12 +1,14 @@
 #include "common/core/ApplicationTitle.h"
 #include "common/PosFloatEdit.h"
 #include "common/RecordingMessageSink.h"
+#include "ArrivingText.h"
 #include "RealKeys.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -207,27 +209,46 @@ TEST_F(PosFloatEditTest, CtrlNMakesTheFieldNullWhichReadsZeroUntilTypedOver)
     EXPECT_EQ(first->text(), "2.3");
 }
 
-TEST_F(PosFloatEditTest, PasteIsNotFilteredAndANonNumberShowsTheConversionError)
+// The field's rule judges the text that results, however it arrives:
+// digits, thousands separators, one decimal separator, a leading plus.
+TEST_F(PosFloatEditTest, TextIsJudgedHoweverItArrives)
+{
+    using namespace common::test;
+    QSignalSpy changes(first, &PosFloatEdit::changed);
+    for (const Arrival how : kArrivals) {
+        SCOPED_TRACE(nameOf(how));
+        for (const char *refused : {"abc", "\u20ac", "\u00b2", "-5", "1.2.3", "12%", " 7"}) {
+            first->setValue(3);
+            first->end(false);
+            changes.clear();
+            const int beeps = sink.beeps();
+            bring(first, how, QString::fromUtf8(refused));
+            if (how == Arrival::AltGr && QString::fromUtf8(refused).contains(QRegularExpression("[0-9]")))
+                continue;   // typed key by key: the digits go in
+            EXPECT_EQ(first->text(), "3") << refused;
+            EXPECT_EQ(changes.count(), 0) << refused;
+            EXPECT_GT(sink.beeps(), beeps) << refused;
+        }
+        first->clear();
+        bring(first, how, "1,234.5");
+        EXPECT_EQ(first->text(), "1,234.5");
+        EXPECT_EQ(first->value(), 1234.5L);
+    }
+    EXPECT_TRUE(sink.texts(RecordingMessageSink::Kind::Error).isEmpty());
+}
+
+// A text set from code that is no number reaches the error box.
+TEST_F(PosFloatEditTest, ATextThatDoesNotConvertShowsTheConversionError)
 {
     common::setApplicationTitle(QStringLiteral("Dosimix"));
     QSignalSpy changes(first, &PosFloatEdit::changed);
-
-    QApplication::clipboard()->setText(QStringLiteral("1,234.5%"));
-    first->selectAll();
-    QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(first->text(), "1,234.5%");
-    EXPECT_EQ(first->value(), 1234.5L);
-    EXPECT_EQ(changes.count(), 1);
-
-    QApplication::clipboard()->setText(QStringLiteral("abc"));
-    first->selectAll();
-    QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(first->text(), "abc");
-    EXPECT_EQ(changes.count(), 1) << "no change event for a text that does not convert";
+    first->setText(QStringLiteral("abc"));
+    EXPECT_EQ(changes.count(), 0) << "no change event for a text that does not convert";
     ASSERT_EQ(sink.messages().size(), 1);
     EXPECT_EQ(sink.messages()[0].kind, RecordingMessageSink::Kind::Error);
     EXPECT_EQ(sink.messages()[0].caption, "Dosimix");
     EXPECT_EQ(sink.messages()[0].text, "'abc' is not a valid floating point value.");
+    EXPECT_EQ(sink.beeps(), 0);
     common::setApplicationTitle(QString());
 }
 

@@ -283,24 +283,30 @@ TEST_F(CalculatorWindowTest, RefusedKeysBeepAndChangeNothing)
     EXPECT_EQ(outputs(), before);
 }
 
-TEST_F(CalculatorWindowTest, PastedNonNumberShowsTheErrorAndStopsTheRecalculationThere)
+TEST_F(CalculatorWindowTest, PastedNonNumberIsRefusedAnUnreadableFieldStopsTheRecalculationThere)
 {
     QApplication::clipboard()->setText(QStringLiteral("abc"));
     conc->setFocus(Qt::OtherFocusReason);
     conc->selectAll();
     QTest::keyClick(conc, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(sink.messages().size(), 1);
-    EXPECT_EQ(sink.messages()[0].kind, RecordingMessageSink::Kind::Error);
-    EXPECT_EQ(sink.messages()[0].caption, kProgramTitle);
+    EXPECT_EQ(sink.beeps(), 1);
+    EXPECT_EQ(sink.texts(RecordingMessageSink::Kind::Error), QStringList());
+    EXPECT_EQ(outputs(), (Outputs{"11.34", "8.82", "10"}));
+
+    // A text no operator can enter, set from code.
+    conc->setText(QStringLiteral("abc"));
+    ASSERT_EQ(sink.texts(RecordingMessageSink::Kind::Error).size(), 1);
+    const RecordingMessageSink::Message error = sink.messages().constLast();
+    EXPECT_EQ(error.caption, kProgramTitle);
     EXPECT_EQ(common::titleFromExecutablePath(QStringLiteral("/opt/hg/dosimix")), "Dosimix");
-    EXPECT_EQ(sink.messages()[0].text, "'abc' is not a valid floating point value.");
-    EXPECT_EQ(outputs(), (Outputs{"11.34", "8.82", "10"})) << "no recalculation for the pasted field";
+    EXPECT_EQ(error.text, "'abc' is not a valid floating point value.");
+    EXPECT_EQ(outputs(), (Outputs{"11.34", "8.82", "10"})) << "no recalculation for the unreadable field";
 
     // Another input's change runs until it reaches the unreadable one: the
     // humidified flow is written, the concentrations keep their old text.
     typeInto(liq, "2");
-    ASSERT_EQ(sink.messages().size(), 2);
-    EXPECT_EQ(sink.messages()[1].text, "'abc' is not a valid floating point value.");
+    ASSERT_EQ(sink.texts(RecordingMessageSink::Kind::Error).size(), 2);
+    EXPECT_EQ(sink.texts(RecordingMessageSink::Kind::Error)[1], "'abc' is not a valid floating point value.");
     EXPECT_EQ(outputs(), (Outputs{"12.67", "8.82", "10"}));
 }
 

@@ -6,22 +6,12 @@
 #include "core/LoginFileTrust.h"
 #include "core/PasswordHashCost.h"
 
+#include "common/core/WholeFileWriter.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 
 #include <sodium.h>
-
-#ifndef Q_OS_WIN
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <utility>
@@ -47,46 +37,6 @@ bool usableHash(const QByteArray &hash)
     const std::optional<PasswordHashCost> cost = PasswordHashCost::of(hash);
     return cost && cost->isUsable();
 }
-
-QString unableToWrite(const QString &path)
-{
-    return QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path));
-}
-
-#ifndef Q_OS_WIN
-// Writes a new file beside `path` (created afresh, never through a link)
-// with mode 0644, then renames it over `path`: rename replaces whatever is
-// at the path, a symbolic link included, and never follows it.
-void replaceFile(const QString &path, const QByteArray &bytes)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(QDir(folder).filePath(
-            QStringLiteral(".login.ini.%1").arg(QRandomGenerator::system()->generate64(), 0, 16)));
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        throw common::AppError(unableToWrite(path));
-    bool written = ::fchmod(fd, 0644) == 0;
-    for (qsizetype done = 0; written && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        done += n > 0 ? n : 0;
-    }
-    written = ::fsync(fd) == 0 && written;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        ::unlink(temporary.constData());
-        throw common::AppError(unableToWrite(path));
-    }
-}
-#endif
 
 } // namespace
 
@@ -170,15 +120,14 @@ QByteArray LoginSettings::toBytes() const
     return document.toBytes();
 }
 
-void LoginSettings::write(const QString &path) const
+void LoginSettings::write(const QString &path, unsigned permissions, const QString &group) const
 {
-#ifdef Q_OS_WIN
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toBytes()) < 0 || !file.commit())
-        throw common::AppError(unableToWrite(path));
-#else
-    replaceFile(path, toBytes());
-#endif
+    common::FileAccess access;
+    access.permissions = permissions;
+    access.group = group;
+    access.replaceLink = true;
+    if (const QString reason = common::writeWholeFile(path, toBytes(), access); !reason.isEmpty())
+        throw common::AppError(common::unableToWriteMessage(path, reason));
 }
 
 bool LoginSettings::accepts(const QString &user, const SecretBytes &password) const

@@ -45,11 +45,13 @@ public:
     // when the hash cannot be computed (out of memory).
     static LoginSettings create(const QString &user, const SecretBytes &password, Cost cost);
 
-    // Writes the file in one step: a failed write leaves the old file whole.
-    // Only its owner may change it (mode 0644 on POSIX systems), and a
-    // symbolic link at the path is replaced, never written through.
-    // Throws common::AppError("Unable to write to <path>").
-    void write(const QString &path) const;
+    // Writes the file in one step (common::WholeFileWriter): a failed write
+    // leaves the old file whole, and a symbolic link at the path is replaced,
+    // never written through. The file is the writer's, with `permissions`
+    // (0644: only its owner may change it) and `group` (empty: the one a new
+    // file gets) on POSIX systems. Throws common::AppError("Unable to write
+    // to <path>: <the system's reason>").
+    void write(const QString &path, unsigned permissions = 0644, const QString &group = {}) const;
 
     // True only when `user` equals the user name as whole text, with regard
     // to case, and `password` matches the hash. A hash of unusable cost

@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include <optional>
 #include <utility>
 
 namespace rigsheet {
@@ -47,8 +48,11 @@ InstrumentSettings readInstrument(const IniDocument &document, const QByteArray 
     instrument.type = selectWithOlderNames(lists.types, document.readString(section, keyType),
                                            std::begin(olderTypeNames), std::end(olderTypeNames));
     instrument.name = document.readString(section, keyName);
-    instrument.comPort =
-        SetupLists::lookUp(lists.comPorts, document.readString(section, keyComPort, QStringLiteral("1")));
+    // A port the file names stays even where this PC lacks it; without the
+    // key the default port is only taken when this PC has it.
+    const std::optional<QString> port = document.value(section, keyComPort);
+    instrument.comPort = port ? SetupLists::storedPort(lists.comPorts, *port)
+                              : SetupLists::lookUp(lists.comPorts, QStringLiteral("1"));
     instrument.channels = document.readString(section, keyChannels, QStringLiteral("0"));
     instrument.timeOut = document.readString(section, keyTimeOut, QStringLiteral("1"));
     instrument.configuration =
@@ -143,7 +147,7 @@ SetupLoadResult SetupFileLoader::read(const IniDocument &document, SetupRecord &
     }
     if (record.uses(UseFlag::OxygenMonitor)) {
         record.oxygenMonitorPort =
-            SetupLists::lookUp(lists.comPorts, document.readString(sectionOxygenMonitor, keyComPort));
+            SetupLists::storedPort(lists.comPorts, document.readString(sectionOxygenMonitor, keyComPort));
         result.oxygenMonitorRead = true;
     }
     return result;

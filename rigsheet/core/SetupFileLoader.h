@@ -33,7 +33,10 @@ struct SetupLoadResult
     bool oxygenMonitorRead = false;
 };
 
-// Reads the instrument set-up file into a set-up record. Only what is read is
+// Reads the instrument set-up file into a set-up record. A COM port the file
+// names is kept as it stands where the COM port list lacks it (see
+// SetupLists::storedPort), so that the page stays complete and Save writes
+// the port back. Only what is read is
 // overwritten: a page, the board rows or the oxygen monitor port whose use flag
 // is false in the file keep what the record held, and so do board rows the
 // file does not fill. The boards read fill rows 1 to the count in key order,

@@ -2,10 +2,8 @@
 
 #include "core/IniDocument.h"
 #include "common/core/AppError.h"
+#include "common/core/WholeFileWriter.h"
 #include "core/SetupFileKeys.h"
-
-#include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -94,11 +92,8 @@ QString SetupFileSaver::save(const QString &path, const SetupRecord &record, Tex
         return refused;
 
     const QByteArray contents = toDocument(record, encoding).toBytes();
-
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
-    if (!written)
-        throw common::AppError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+    if (const QString reason = common::writeWholeFile(path, contents); !reason.isEmpty())
+        throw common::AppError(common::unableToWriteMessage(path, reason));
     return {};
 }
 

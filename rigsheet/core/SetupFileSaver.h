@@ -35,10 +35,11 @@ public:
 
     // Returns the refusal (nothing written) or the empty text once saved.
     // Every value is converted before the file is touched, and the new file
-    // replaces the old one in one step, so a save that fails leaves the old
-    // file as it was. Throws common::AppError for a value that cannot be
-    // written (see toDocument) and "Unable to write to <path>" for a failed
-    // write.
+    // replaces the old one in one step (common::WholeFileWriter), so a save
+    // that fails leaves the old file as it was; a replaced file keeps its
+    // group and mode. Throws common::AppError for a value that cannot be
+    // written (see toDocument) and "Unable to write to <path>: <the system's
+    // reason>" for a failed write.
     static QString save(const QString &path, const SetupRecord &record,
                         TextEncoding encoding = TextEncoding::Windows1252);
 };

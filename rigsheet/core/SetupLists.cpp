@@ -26,4 +26,10 @@ QString SetupLists::lookUp(const QStringList &list, const QString &text)
     return {};
 }
 
+QString SetupLists::storedPort(const QStringList &ports, const QString &stored)
+{
+    const QString listed = lookUp(ports, stored);
+    return listed.isEmpty() ? stored : listed;
+}
+
 } // namespace rigsheet

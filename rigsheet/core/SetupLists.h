@@ -20,6 +20,11 @@ struct SetupLists
     // The entry equal to `text` without regard to case, or the empty text for
     // none (also for an empty `text`).
     static QString lookUp(const QStringList &list, const QString &text);
+    // A COM port a file holds: the list's entry for it, or the text as the
+    // file holds it when the list lacks it, since this PC may simply not
+    // have that port (the file made on another PC, an adapter unplugged).
+    // An empty text stays empty.
+    static QString storedPort(const QStringList &ports, const QString &stored);
 };
 
 } // namespace rigsheet

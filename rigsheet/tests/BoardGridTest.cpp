@@ -1,4 +1,5 @@
 #include "ui/BoardSetupGrid.h"
+#include "ArrivingText.h"
 #include "RealKeys.h"
 #include "TestPrinters.h"
 
@@ -206,6 +207,28 @@ TEST_F(RigsheetBoardGrid, RealKeysInTheMaskedEditTypeOnlyDigits)
     EXPECT_EQ(grid->rows().at(0), (BoardRow{"0", "QVO-RELAY24", "210", "24"}));
     EXPECT_EQ(messages.beeps(), 0);
     EXPECT_EQ(count->text(), "1");
+}
+
+// Characters that come by AltGr or from an input method are judged as typed
+// ones: digits overtype, anything else beeps. Pastes and drops bring nothing.
+TEST_F(RigsheetBoardGrid, DigitCellsJudgeCharactersHoweverTheyArrive)
+{
+    using namespace common::test;
+    load({relay}, 1);
+    grid->setCellEditing(true);
+    for (const Arrival how : kArrivals) {
+        SCOPED_TRACE(nameOf(how));
+        click(1, BoardTable::BaseAddress);
+        messages.clear();
+        bring(grid, how, QString::fromUtf8("\u20ac\u00b2a"));
+        EXPECT_EQ(grid->rows().at(0).baseAddress, "500");
+        const bool typing = how == Arrival::AltGr || how == Arrival::InputMethod;
+        EXPECT_EQ(messages.beeps(), typing ? 3 : 0);
+        bring(grid, how, "321");
+        EXPECT_EQ(grid->rows().at(0).baseAddress, typing ? "321" : "500");
+        EXPECT_EQ(current(), std::make_pair(1, int(BoardTable::BaseAddress)));
+        load({relay}, 1);
+    }
 }
 
 // An edit that does not fill its mask keeps the cell; a digit typed into an

@@ -1,4 +1,6 @@
+#include "ArrivingText.h"
 #include "EditorTestSupport.h"
+#include "FailingWrites.h"
 #include "ModalAnswer.h"
 #include "RealKeys.h"
 
@@ -211,6 +213,17 @@ protected:
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(window.get(), name); }
     QCheckBox *box(const char *name) const { return child<QCheckBox>(window.get(), name); }
     ChannelSpinEdit *channels(const char *name) const { return child<ChannelSpinEdit>(window.get(), name); }
+    // Page 1's time-out with the focus, in the shown, active window; nullptr
+    // when the window does not become active.
+    QLineEdit *focusedTimeOut()
+    {
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return nullptr;
+        edit("ebTimeout1")->setFocus();
+        return edit("ebTimeout1");
+    }
     QImage picture(const char *name) const { return child<QLabel>(window.get(), name)->pixmap().toImage(); }
 
     void fillPage1()
@@ -292,11 +305,8 @@ TEST_F(RigsheetEditorPages, ConfigurationLimitsTheChannelCount)
 
 TEST_F(RigsheetEditorPages, TimeOutTakesDigitsOnlyAndIsNeverLeftEmpty)
 {
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QLineEdit *timeOut = edit("ebTimeout1");
-    timeOut->setFocus();
+    QLineEdit *timeOut = focusedTimeOut();
+    ASSERT_NE(timeOut, nullptr);
     timeOut->end(false);
 
     QTest::keyClicks(timeOut, "2a-5 .");
@@ -317,11 +327,8 @@ TEST_F(RigsheetEditorPages, TimeOutTakesDigitsOnlyAndIsNeverLeftEmpty)
 TEST_F(RigsheetEditorPages, TimeOutEditingKeysOfARealKeyboardReachTheField)
 {
     using namespace common::test;
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QLineEdit *timeOut = edit("ebTimeout1");
-    timeOut->setFocus();
+    QLineEdit *timeOut = focusedTimeOut();
+    ASSERT_NE(timeOut, nullptr);
     timeOut->setText("123");
 
     timeOut->setCursorPosition(0);
@@ -347,6 +354,30 @@ TEST_F(RigsheetEditorPages, TimeOutEditingKeysOfARealKeyboardReachTheField)
     press(timeOut, typed('x'));
     EXPECT_EQ(timeOut->text(), "5656");
     EXPECT_EQ(messages.beeps(), 1);
+}
+
+// The digits rule judges the text that results, however it arrives.
+TEST_F(RigsheetEditorPages, TimeOutTakesDigitsOnlyHoweverTheTextArrives)
+{
+    using namespace common::test;
+    QLineEdit *timeOut = focusedTimeOut();
+    ASSERT_NE(timeOut, nullptr);
+    for (const Arrival how : kArrivals) {
+        SCOPED_TRACE(nameOf(how));
+        for (const char *refused : {"abc", "\u20ac", "\u00b2", "3 "}) {
+            timeOut->setText("12");
+            timeOut->end(false);
+            const int beeps = messages.beeps();
+            bring(timeOut, how, QString::fromUtf8(refused));
+            if (how == Arrival::AltGr && refused[0] == '3')
+                continue;   // typed key by key: the digit goes in
+            EXPECT_EQ(timeOut->text(), "12") << refused;
+            EXPECT_GT(messages.beeps(), beeps) << refused;
+        }
+        timeOut->clear();
+        bring(timeOut, how, "34");
+        EXPECT_EQ(timeOut->text(), "34");
+    }
 }
 
 TEST_F(RigsheetEditorPages, UseBoxesFollowTheirPagesWithinATick)
@@ -421,6 +452,49 @@ TEST_F(RigsheetEditorPages, LoadFillsThePagesWithoutMessagesAndRunsThePageSteps)
     EXPECT_TRUE(box("cbInstrument1")->isChecked());
     EXPECT_TRUE(box("cbBoards")->isChecked());
     EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+// Instrument 2 on COM 2, which this PC lacks: changing another field and
+// saving keeps the instrument and its port, also on a PC with no port at all.
+TEST_F(RigsheetEditorPages, AnInstrumentOnAPortThisPcLacksStaysInUse)
+{
+    const QByteArray file = QByteArray(keyFile).replace("Instrument2=0", "Instrument2=1") +
+                            "[Instrument2]\r\nType=Model-01\r\nName=Process\r\nComPort=2\r\nChannels=3\r\n"
+                            "TimeOut=10\r\nConfiguration=Stack 4\r\nDSR=1\r\n";
+    DeviceFolder noPorts;
+    for (const bool withPorts : {true, false}) {
+        SCOPED_TRACE(withPorts ? "ports 1 and 34" : "no port at all");
+        writeFile("Key.ini", file);
+        std::unique_ptr<TFormRigsheet> editor;
+        if (withPorts) {
+            editor = std::move(window);
+        } else {
+            EditorEnvironment bare = environment();
+            bare.portDevices = noPorts.devices();
+#ifdef Q_OS_WIN
+            bare.portOpener = noPorts.opener();
+#endif
+            answerLoginDialog(rightLogin);
+            editor = std::make_unique<TFormRigsheet>(bare);
+        }
+        quickenDetailsCheck(*editor);
+        editor->bbLoadClick();
+        auto *port2 = child<QComboBox>(editor.get(), "cbPort2");
+        EXPECT_EQ(port2->currentText(), "2 (not present)");
+        auto *name = child<QLineEdit>(editor.get(), "ebName2");
+        name->selectAll();
+        QTest::keyClicks(name, "Process B");
+        letTimerTick();
+        EXPECT_TRUE(child<QCheckBox>(editor.get(), "cbInstrument2")->isChecked());
+        EXPECT_TRUE(child<QCheckBox>(editor.get(), "cbInstrument1")->isChecked()) << "COM 34";
+        editor->bbSaveClick();
+        EXPECT_TRUE(messages.messages().isEmpty()) << messages.messages().value(0).text.toStdString();
+        const QByteArray saved = readFile("Key.ini");
+        EXPECT_TRUE(saved.contains("Instrument2=1\r\n")) << saved.toStdString();
+        EXPECT_TRUE(saved.contains("[Instrument2]\r\nType=Model-01\r\nName=Process B\r\nComPort=2\r\n"))
+            << saved.toStdString();
+        EXPECT_TRUE(saved.contains("Name=Stack Line A\r\nComPort=34\r\n")) << saved.toStdString();
+    }
 }
 
 TEST_F(RigsheetEditorPages, TypeMissingFromTheListKeepsThePictureShown)
@@ -507,6 +581,33 @@ TEST_F(RigsheetEditorPages, RoundTripChangesOnlyWhatWasEdited)
             changed.append(after[i].trimmed());
     }
     EXPECT_EQ(changed, QList<QByteArray>({"Name=Stack Line B", "TimeOut=30"}));
+}
+
+// Log in, load, save on a disk that takes no more: the error box says why,
+// and the set-up file is as it was.
+TEST_F(RigsheetEditorPages, ASaveThatCannotBeWrittenSaysWhyAndKeepsTheFile)
+{
+    const bool ran = common::test::inRunsWithFailingWrites([this](common::test::FailingFolder &disk) {
+        const QString keyIni = disk.filePath("Key.ini");
+        {
+            QFile file(keyIni);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(keyFile);
+        }
+        chosenFile = keyIni;
+        window->tbtnLoadOtherClick();
+        disk.failWritesBeyond(100);
+        QTest::mouseClick(child<QToolButton>(window.get(), "tbtnSave"), Qt::LeftButton);
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.messages()[0].kind, common::RecordingMessageSink::Kind::Error);
+        EXPECT_EQ(messages.messages()[0].text,
+                  "Unable to write to " + QDir::toNativeSeparators(keyIni) + ": " + disk.reason() + ".");
+        QFile file(keyIni);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), keyFile);
+    });
+    if (!ran)
+        GTEST_SKIP() << "writes cannot be made to fail here";
 }
 
 TEST_F(RigsheetEditorPages, SaveOtherWritesTheChosenFileAndKeepsIt)

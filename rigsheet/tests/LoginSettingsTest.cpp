@@ -1,5 +1,7 @@
+#include "FailingWrites.h"
 #include "TestLogin.h"
 #include "TestPrinters.h"
+#include "WindowsReason.h"
 
 #include "common/core/AppError.h"
 #include "core/LoginFileTrust.h"
@@ -16,6 +18,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef Q_OS_WIN
+#include <grp.h>
+#endif
 
 using namespace rigsheet;
 using rigsheet::test::quickLogin;
@@ -142,13 +147,63 @@ TEST_F(RigsheetLoginSettings, AFailedWriteLeavesTheOldFileWhole)
         settings.write(dir.filePath("no/such/folder/login.ini"));
         FAIL() << "no error";
     } catch (const common::AppError &e) {
-        EXPECT_TRUE(e.message().startsWith("Unable to write to ")) << e.message().toStdString();
+#ifdef Q_OS_WIN
+        const QString reason = common::test::windowsReason(ERROR_PATH_NOT_FOUND);
+#else
+        const QString reason = QStringLiteral("No such file or directory");
+#endif
+        EXPECT_EQ(e.message(), "Unable to write to " + QDir::toNativeSeparators(dir.filePath("no/such/folder/login.ini")) +
+                                   ": " + reason);
     }
     // Writing over a folder fails too, and leaves the folder.
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.ini"));
     EXPECT_THROW(settings.write(path("taken.ini")), common::AppError);
     EXPECT_TRUE(QFileInfo(path("taken.ini")).isDir());
 }
+
+TEST_F(RigsheetLoginSettings, AWriteThatFailsSaysWhyAndKeepsTheOldLogin)
+{
+    const bool ran = common::test::inRunsWithFailingWrites([](common::test::FailingFolder &folder) {
+        const QString login = folder.filePath("login.ini");
+        {
+            QFile file(login);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(quickLogin);
+        }
+        const LoginSettings settings = LoginSettings::create("other", secret("135790x"), LoginSettings::Cost::Interactive);
+        folder.failWritesBeyond(20);
+        try {
+            settings.write(login);
+            ADD_FAILURE() << "written";
+        } catch (const common::AppError &e) {
+            EXPECT_EQ(e.message(), "Unable to write to " + login + ": " + folder.reason());
+        }
+        QFile file(login);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), quickLogin);
+    });
+    if (!ran)
+        GTEST_SKIP() << "writes cannot be made to fail here";
+}
+
+#ifndef Q_OS_WIN
+// An installation may keep the login readable by the operators' group only.
+TEST_F(RigsheetLoginSettings, WrittenWithTheModeAndGroupAsked)
+{
+    const group *own = ::getgrgid(::getegid());
+    ASSERT_NE(own, nullptr);
+    write("old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0666), 0);
+    LoginSettings::create("sites", secret("246810q"), LoginSettings::Cost::Interactive)
+        .write(path(), 0640, QString::fromLocal8Bit(own->gr_name));
+    struct stat written {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path()).constData(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0640u);
+    EXPECT_EQ(written.st_gid, ::getegid());
+    EXPECT_EQ(written.st_uid, ::geteuid());
+    EXPECT_TRUE(LoginSettings::read(path())->accepts("sites", secret("246810q")));
+}
+#endif
 
 TEST_F(RigsheetLoginSettings, ToolWritesALoginThatTheCheckAccepts)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -9,8 +10,8 @@
 namespace rigsheet::test {
 
 // Answers the next modal dialog of type D as soon as it shows: `answer` runs
-// once on it and must end it. A modal window still open after five seconds
-// is closed, so a test never hangs on one.
+// once on it and must end it. When none has come after five seconds, the
+// modal window open then is closed, so a test never hangs on one.
 template <typename D>
 void answerModal(std::function<void(D *)> answer)
 {
@@ -25,7 +26,11 @@ void answerModal(std::function<void(D *)> answer)
         answer(dialog);
     });
     poll->start();
-    QTimer::singleShot(5000, qApp, [] {
+    // Only while this answer still waits: a later test's dialog is not its own.
+    QTimer::singleShot(5000, qApp, [waiting = QPointer<QTimer>(poll)] {
+        if (!waiting)
+            return;
+        waiting->deleteLater();
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     });

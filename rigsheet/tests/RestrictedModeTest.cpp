@@ -316,6 +316,29 @@ TEST_F(RigsheetRestrictedMode, SaveWritesBackFixedFieldsTheListsDoNotHold)
     }
 }
 
+// A port this PC lacks is shown as stored and saved back; the channel count,
+// which restricted mode fixes, is saved as read even where the configuration
+// chosen would limit it (Stack 4 runs from 1 to 4).
+TEST_F(RigsheetRestrictedMode, SaveKeepsAPortThisPcLacksAndTheChannelCountAsRead)
+{
+    writeFile("Key.ini", QByteArray(siteFile).replace("ComPort=1", "ComPort=2").replace("Channels=3", "Channels=9"));
+    const auto window = openEditor({});
+    ASSERT_TRUE(window->restricted());
+    auto *port = child<QComboBox>(window.get(), "cbPort1");
+    EXPECT_EQ(port->currentText(), "2 (not present)");
+    EXPECT_EQ(child<ChannelSpinEdit>(window.get(), "ebChannels1")->value(), "9");
+    QTest::mouseClick(toolButton(*window, "tbtnSave"), Qt::LeftButton);
+    EXPECT_TRUE(messages.messages().isEmpty()) << messages.messages().value(0).text.toStdString();
+    const QByteArray saved = readFile("Key.ini");
+    EXPECT_TRUE(saved.contains("Name=Stack Line A\r\nComPort=2\r\nChannels=9\r\nTimeOut=5\r\n")) << saved.toStdString();
+
+    // Another port chosen is saved instead; the one not present stays offered.
+    chooseEntry(port, "34");
+    QTest::mouseClick(toolButton(*window, "tbtnSave"), Qt::LeftButton);
+    EXPECT_TRUE(readFile("Key.ini").contains("ComPort=34\r\n"));
+    EXPECT_EQ(port->itemText(1), "2 (not present)");
+}
+
 TEST_F(RigsheetRestrictedMode, StartWithoutTheSetupFileEndsTheProgram)
 {
     QFile::remove(filePath("Key.ini"));

@@ -1,7 +1,10 @@
 #include "core/SetupFileLoader.h"
 #include "core/SetupFileSaver.h"
+#include "FailingWrites.h"
 #include "FifoWatchdog.h"
+#include "TestFiles.h"
 #include "TestPrinters.h"
+#include "WindowsReason.h"
 
 #include "common/core/AppError.h"
 
@@ -12,22 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace rigsheet;
 
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using common::test::readBytes;
+using common::test::writeBytes;
 
 QStringList configurations(int count)
 {
@@ -175,6 +170,22 @@ TEST_F(RigsheetSetupFile, InstrumentFlagWithoutSectionGivesDefaults)
     lists.comPorts = {"3"};
     load("[Use]\r\nInstrument1=1\r\n");
     EXPECT_EQ(record.instruments[0].comPort, QString());
+}
+
+// A port this PC lacks (another PC, an adapter unplugged) stays as the file
+// holds it, so that neither the details check nor Save loses the instrument.
+TEST_F(RigsheetSetupFile, StoredPortsThisPcLacksAreKeptAsRead)
+{
+    const QByteArray file = "[Use]\r\nInstrument1=1\r\nInstrument2=1\r\nOxygenMonitor=1\r\n"
+                            "[Instrument1]\r\nComPort=2\r\n[Instrument2]\r\nComPort=3\r\n"
+                            "[OxygenMonitor]\r\nComPort=7\r\n";
+    for (const QStringList &ports : {QStringList{"1", "3", "4"}, QStringList()}) {
+        lists.comPorts = ports;
+        load(file);
+        EXPECT_EQ(record.instruments[0].comPort, "2");
+        EXPECT_EQ(record.instruments[1].comPort, "3");
+        EXPECT_EQ(record.oxygenMonitorPort, "7");
+    }
 }
 
 TEST_F(RigsheetSetupFile, OlderTypeNamesMatchWithCaseListLookupWithout)
@@ -378,18 +389,46 @@ TEST_F(RigsheetSetupFile, FailedWriteIsReportedAndLeavesWhatStoodThere)
     ASSERT_TRUE(QDir(dir.path()).mkpath("folder.ini/inner"));
     writeBytes(folderPath + "/inner/keep.txt", "keep");
 
-    for (const QString &target : {vanished, folderPath}) {
+#ifdef Q_OS_WIN
+    const QString noFolder = common::test::windowsReason(ERROR_PATH_NOT_FOUND);
+#else
+    const QString noFolder = QStringLiteral("No such file or directory");
+#endif
+    for (const auto &[target, reason] : {std::pair{vanished, noFolder}, std::pair{folderPath, QString("Is a directory")}}) {
         try {
             SetupFileSaver::save(target, exampleRecord());
             ADD_FAILURE() << "saved to " << target.toStdString();
         } catch (const common::AppError &e) {
-            EXPECT_EQ(e.message(), "Unable to write to " + QDir::toNativeSeparators(target));
+            EXPECT_EQ(e.message(), "Unable to write to " + QDir::toNativeSeparators(target) + ": " + reason);
         }
     }
     EXPECT_FALSE(QFile::exists(vanished));
     EXPECT_EQ(readBytes(folderPath + "/inner/keep.txt"), QByteArray("keep"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"folder.ini"});
+}
+
+TEST_F(RigsheetSetupFile, SaveThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
+{
+    const bool ran = common::test::inRunsWithFailingWrites([](common::test::FailingFolder &folder) {
+        const QString keyIni = folder.filePath("Key.ini");
+        writeBytes(keyIni, exampleFile);
+        SetupRecord changed = exampleRecord();
+        changed.instruments[0].name = "Line B";
+        folder.failWritesBeyond(100);
+        try {
+            SetupFileSaver::save(keyIni, changed);
+            ADD_FAILURE() << "saved";
+        } catch (const common::AppError &e) {
+            EXPECT_EQ(e.message(), "Unable to write to " + keyIni + ": " + folder.reason());
+        }
+        EXPECT_EQ(readBytes(keyIni), exampleFile);
+        QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll("filler");
+        EXPECT_EQ(files, QStringList{"Key.ini"});
+    });
+    if (!ran)
+        GTEST_SKIP() << "writes cannot be made to fail here";
 }
 
 TEST_F(RigsheetSetupFile, EightBitNamesComeBackByteForByte)

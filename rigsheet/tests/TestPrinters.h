@@ -2,30 +2,13 @@
 
 // Readable gtest output for the Qt and set-up record types.
 
+#include "QtPrinters.h"
+
 #include "core/BoardCandidates.h"
 #include "core/SetupRecord.h"
 #include "core/SwitchBoxDefinitions.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
-
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QByteArray &bytes, std::ostream *os)
-{
-    *os << '"' << bytes.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '{' << list.join(QStringLiteral("|")).toStdString() << '}';
-}
 
 namespace rigsheet {
 

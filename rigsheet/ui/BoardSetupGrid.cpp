@@ -7,6 +7,7 @@
 
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -52,6 +53,7 @@ BoardSetupGrid::BoardSetupGrid(QWidget *parent)
     // Tab leaves the grid, as it does every other control.
     setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAttribute(Qt::WA_InputMethodEnabled);
     ensureRows(shownRowCount);
     setCellEditing(false);
     setCurrentCell(0, BoardTable::BoardNumber);
@@ -227,6 +229,17 @@ void BoardSetupGrid::sgBoardSetupKeyDown(const QKeyEvent &event)
         for (const QChar character : common::typedText(event))
             sgBoardSetupKeyPress(character);
     }
+}
+
+void BoardSetupGrid::inputMethodEvent(QInputMethodEvent *event)
+{
+    // What an input method commits is judged character by character, as typing is.
+    const QString committed = event->commitString();
+    common::guarded([&] {
+        for (const QChar character : committed)
+            sgBoardSetupKeyPress(character);
+    });
+    event->accept();
 }
 
 void BoardSetupGrid::sgBoardSetupKeyPress(QChar character)

@@ -28,7 +28,9 @@ namespace rigsheet {
 // turns keys, characters and clicks into them:
 // - "Type" and "No of Channels" never become the current cell;
 // - Backspace acts as Left (and beeps, as it types no digit); keys held with
-//   Ctrl or Alt type nothing;
+//   Ctrl or Alt type nothing, but AltGr sent as Ctrl+Alt types its character,
+//   and what an input method commits is typed too; nothing is pasted or
+//   dropped;
 // - full mode: whole rows highlighted, nothing editable, Delete deletes the
 //   highlighted row, any character but a digit beeps;
 // - restricted mode: board number and base address are edited in place under
@@ -83,6 +85,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -1,18 +1,17 @@
 #include "ui/InstrumentPage.h"
 
 #include "common/ErrorHandler.h"
-#include "common/OperatorMessages.h"
-#include "common/TypedText.h"
+#include "common/TextRule.h"
 #include "core/ChannelRange.h"
 #include "core/InstrumentTypePicture.h"
 #include "ui/ChannelSpinEdit.h"
+#include "ui/ComPortChoice.h"
 #include "ui/InstrumentPictures.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -113,6 +112,10 @@ InstrumentPage::InstrumentPage(int number, const InstrumentPictures &pictures, C
     // Only the operator's choices run the steps; selections set from code do not.
     connect(m_cbType, &QComboBox::activated, this, common::guard([this] { cbTypeChange(); }));
     connect(m_cbConfig, &QComboBox::activated, this, common::guard([this] { cbConfigChange(); }));
+    // Time-out filter: the text holds digits only, however it arrives.
+    common::TextRule::apply(m_ebTimeout, [](const QString &text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    });
     m_ebTimeout->installEventFilter(this);
 }
 
@@ -144,16 +147,15 @@ void InstrumentPage::selectStartChoices()
 
 InstrumentSettings InstrumentPage::settings() const
 {
-    InstrumentSettings shown{m_cbType->currentText(),   m_ebName->text(),    m_cbPort->currentText(),
+    InstrumentSettings shown{m_cbType->currentText(),   m_ebName->text(),    ComPortChoice::chosen(m_cbPort),
                              m_ebChannels->value(),     m_ebTimeout->text(), m_cbConfig->currentText(),
                              m_cbDsr->currentText()};
     if (m_fixed && m_holding) {
         if (m_cbType->currentIndex() < 0)
             shown.type = m_heldType;
-        if (holdsConfiguration()) {
+        if (holdsConfiguration())
             shown.configuration = m_heldConfiguration;
-            shown.channels = m_heldChannels;
-        }
+        shown.channels = m_heldChannels;
     }
     return shown;
 }
@@ -177,9 +179,9 @@ void InstrumentPage::showHeldFields()
     const bool shown = m_fixed && m_holding;
     m_cbType->setPlaceholderText(shown && m_cbType->currentIndex() < 0 ? m_heldType : QString());
     m_cbConfig->setPlaceholderText(shown && holdsConfiguration() ? m_heldConfiguration : QString());
-    // A configuration the list lacks has no size, so the count was brought
-    // down to 1; the fixed count shows what the file holds.
-    if (shown && holdsConfiguration())
+    // The configuration's size brought the count within its limit (to 1 for
+    // a configuration the list lacks); the fixed count shows what the file holds.
+    if (shown)
         m_ebChannels->setValue(m_heldChannels);
 }
 
@@ -187,7 +189,7 @@ void InstrumentPage::setSettings(const InstrumentSettings &settings)
 {
     select(m_cbType, settings.type);
     m_ebName->setText(settings.name);
-    select(m_cbPort, settings.comPort);
+    ComPortChoice::select(m_cbPort, settings.comPort);
     m_ebChannels->setValue(settings.channels);
     m_ebTimeout->setText(settings.timeOut);
     select(m_cbConfig, settings.configuration);
@@ -219,31 +221,13 @@ void InstrumentPage::setFixedFieldsEnabled(bool enabled)
 
 bool InstrumentPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ebTimeout) {
-        if (event->type() == QEvent::KeyPress) {
-            bool refused = false;
-            common::guarded([&] { refused = ebTimeoutKeyPress(*static_cast<QKeyEvent *>(event)); });
-            if (refused)
-                return true;
-        } else if (event->type() == QEvent::FocusOut) {
-            // Only a move to another control of the window counts as leaving.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                common::guarded([this] { ebTimeoutExit(); });
-        }
+    if (watched == m_ebTimeout && event->type() == QEvent::FocusOut) {
+        // Only a move to another control of the window counts as leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            common::guarded([this] { ebTimeoutExit(); });
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool InstrumentPage::ebTimeoutKeyPress(const QKeyEvent &key)
-{
-    // Only printable text is judged: Backspace, Delete, Ctrl+A and the like
-    // are editing commands and reach the edit.
-    const QString typed = common::typedText(key);
-    if (std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return false;
-    common::beep();
-    return true;
 }
 
 void InstrumentPage::ebTimeoutExit()

@@ -8,7 +8,6 @@
 #include <functional>
 
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 
@@ -61,9 +60,9 @@ public:
     // Restricted mode: type, channels, DSR and configuration can no longer
     // be changed; name, COM port and time-out can. While they are fixed, a
     // type or configuration that its list does not hold is shown and given
-    // back as read (held by holdAsRead), and so is the channel count of a
-    // configuration the list does not hold, so a Save writes the file's
-    // values back instead of blanking them.
+    // back as read (held by holdAsRead), and so is the channel count, even
+    // where the configuration's size would limit it, so a Save writes the
+    // file's values back instead of blanking or changing them.
     void setFixedFieldsEnabled(bool enabled);
     // The type, configuration and channels texts of the file last read into
     // the page.
@@ -82,10 +81,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Time-out key filter: printable text other than digits beeps and is
-    // dropped; editing keys and keys held with Ctrl or Alt pass.
-    // Returns true for a refused key.
-    bool ebTimeoutKeyPress(const QKeyEvent &key);
     // Leaving an empty time-out puts "1" back.
     void ebTimeoutExit();
     // Shows the held texts where the fixed lists have no entry for them.

@@ -1,6 +1,7 @@
 #include "ui/SetupRecordBinding.h"
 
 #include "ui/BoardSetupGrid.h"
+#include "ui/ComPortChoice.h"
 #include "ui/InstrumentPage.h"
 #include "ui/UseOptionsGroup.h"
 
@@ -49,10 +50,8 @@ void SetupRecordBinding::load(const SetupRecord &record, const SetupLoadResult &
         m_controls.boards->setRows(record.boardRows);
         m_controls.boardCount->setText(QString::number(record.boardCount));
     }
-    if (read.oxygenMonitorRead) {
-        QComboBox &port = *use.o2PortList();
-        port.setCurrentIndex(record.oxygenMonitorPort.isEmpty() ? -1 : port.findText(record.oxygenMonitorPort));
-    }
+    if (read.oxygenMonitorRead)
+        ComPortChoice::select(use.o2PortList(), record.oxygenMonitorPort);
 }
 
 SetupRecord SetupRecordBinding::save() const
@@ -66,7 +65,7 @@ SetupRecord SetupRecordBinding::save() const
         record.instruments[i] = m_controls.pages[i]->settings();
     record.boardRows = m_controls.boards->rows();
     record.boardCount = m_controls.boardCount->text().toInt();
-    record.oxygenMonitorPort = use.o2PortList()->currentText();
+    record.oxygenMonitorPort = ComPortChoice::chosen(use.o2PortList());
     return record;
 }
 
@@ -75,7 +74,7 @@ SetupLists SetupRecordBinding::lists() const
     const InstrumentPage &page = *m_controls.pages[0];
     SetupLists lists;
     lists.types = entries(page.typeList());
-    lists.comPorts = entries(page.portList());
+    lists.comPorts = ComPortChoice::portsFound(page.portList());
     lists.configurations = entries(page.configurationList());
     lists.dsr = entries(page.dsrList());
     return lists;

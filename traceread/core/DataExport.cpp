@@ -2,7 +2,7 @@
 
 #include "core/RecNumberParser.h"
 
-#include <QSaveFile>
+#include "common/core/WholeFileWriter.h"
 
 #include <charconv>
 #include <climits>
@@ -161,7 +161,7 @@ ExportResult exportData(const RawSeries &series, const QString &path, ExportForm
                         std::optional<ExportTimeRange> range, const ExportProgress &progress)
 {
     ExportResult result;
-    QSaveFile file(path);
+    common::WholeFileWriter file(path);
     const auto fail = [&result, &file] {
         result.status = ExportResult::Status::Failed;
         result.error = file.errorString();
@@ -169,14 +169,14 @@ ExportResult exportData(const RawSeries &series, const QString &path, ExportForm
         return result;
     };
     const auto cancel = [&result, &file] {
-        file.cancelWriting();
+        file.discard();
         result.status = ExportResult::Status::Cancelled;
         result.points = 0;
         return result;
     };
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open())
         return fail();
-    if (format == ExportFormat::Csv && file.write("Time,Signal\r\n") < 0)
+    if (format == ExportFormat::Csv && !file.write("Time,Signal\r\n"))
         return fail();
 
     // Writing numbers as text costs several times what writing the bytes
@@ -189,7 +189,7 @@ ExportResult exportData(const RawSeries &series, const QString &path, ExportForm
                                              std::vector<FormattedBlock>(workers)};
     const auto writeBlocks = [&result, &file](const std::vector<FormattedBlock> &blocks, std::size_t count) {
         for (std::size_t k = 0; k < count; ++k) {
-            if (file.write(blocks[k].text.data(), qint64(blocks[k].bytes)) != qint64(blocks[k].bytes))
+            if (!file.write(blocks[k].text.data(), qint64(blocks[k].bytes)))
                 return false;
             result.points += blocks[k].points;
         }

@@ -37,9 +37,10 @@ using ExportProgress = std::function<bool(std::size_t written, std::size_t total
 // fewest digits that read back to the same double: in CSV as any correct
 // reader reads them, in a recording as the viewer's own reader does (80-bit
 // extended, then double). A CSV time no calendar date stands for (outside
-// the years 1 to 9999) is left empty. The file is written under a temporary
-// name and takes its own name only when complete: a cancelled or failed
-// export leaves no file, and an existing file stays as it was.
+// the years 1 to 9999) is left empty. The file is written as
+// common::WholeFileWriter writes: it takes its name only when complete, so a
+// cancelled or failed export leaves no file and an existing file stays as it
+// was; a failure gives the system's reason.
 ExportResult exportData(const RawSeries &series, const QString &path, ExportFormat format,
                         std::optional<ExportTimeRange> range, const ExportProgress &progress = {});
 

@@ -1,7 +1,9 @@
 #include "core/DataExport.h"
 #include "core/RecReader.h"
 
+#include "FailingWrites.h"
 #include "OrdinaryUser.h"
+#include "WindowsReason.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -174,7 +177,11 @@ TEST(DataExport, FileInPlaceOfTheFolderFailsWithAReason)
     QFile(dir.filePath("folder")).open(QIODevice::WriteOnly);
     const ExportResult result = exportData(s, dir.filePath("folder/out.csv"), ExportFormat::Csv, std::nullopt);
     EXPECT_EQ(result.status, ExportResult::Status::Failed);
-    EXPECT_FALSE(result.error.isEmpty());
+#ifdef Q_OS_WIN
+    EXPECT_EQ(result.error, common::test::windowsReason(ERROR_PATH_NOT_FOUND));
+#else
+    EXPECT_EQ(result.error, "Not a directory");
+#endif
 }
 
 TEST(DataExport, ReadOnlyFolderFailsWithAReasonAndNoFile)
@@ -195,8 +202,44 @@ TEST(DataExport, ReadOnlyFolderFailsWithAReasonAndNoFile)
     }
     const ExportResult result = exportData(s, readOnly + "/out.rec", ExportFormat::Rec, std::nullopt);
     EXPECT_EQ(result.status, ExportResult::Status::Failed);
-    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(result.error, "Permission denied");
     EXPECT_EQ(QDir(readOnly).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST(DataExport, ExportThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
+{
+    const bool ran = common::test::inRunsWithFailingWrites([](common::test::FailingFolder &folder) {
+        // Small exports, whose lines fit in one write, and a large one that
+        // fails after its first mebibyte.
+        RawSeries small;
+        small.times = {45000.1, 45000.2, 45000.3};
+        small.signalValues = {1.0, 2.5, -3.0};
+        const RawSeries large = randomSeries(300000, 5);
+        const std::tuple<const char *, const RawSeries *, ExportFormat> cases[] = {
+            {"small.csv", &small, ExportFormat::Csv},
+            {"small.rec", &small, ExportFormat::Rec},
+            {"large.csv", &large, ExportFormat::Csv},
+        };
+        for (const auto &[name, series, format] : cases) {
+            QFile old(folder.filePath(QLatin1String(name)));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("an earlier export");
+        }
+        for (const auto &[name, series, format] : cases) {
+            folder.failWritesBeyond(series == &small ? 10 : 1 << 20);
+            const ExportResult result = exportData(*series, folder.filePath(QLatin1String(name)), format, std::nullopt);
+            EXPECT_EQ(result.status, ExportResult::Status::Failed) << name;
+            EXPECT_EQ(result.error, folder.reason()) << name;
+            QFile old(folder.filePath(QLatin1String(name)));
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), "an earlier export") << name;
+        }
+        QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll("filler");
+        EXPECT_EQ(files, QStringList({"large.csv", "small.csv", "small.rec"}));
+    });
+    if (!ran)
+        GTEST_SKIP() << "writes cannot be made to fail here";
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "ui/ExportDataCommand.h"
+#include "ui/ExportDataDialog.h"
 #include "ui/RawDataChart.h"
 
 #include "core/RecReader.h"
 
 #include "common/RecordingMessageSink.h"
+#include "FileDialogOperator.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,7 +39,7 @@ protected:
     {
         chart.resize(800, 500);
         chart.setSeries(twoFiles());
-        command.setDialogRunner([this](QWidget *, const QString &) { return request; });
+        command.setDialogRunner([this](QWidget *) { return request; });
     }
 
     common::RecordingMessageSink messages;
@@ -124,7 +127,7 @@ TEST_F(ExportDataCommandTest, FailureTellsWhyAndLeavesNoFile)
 TEST_F(ExportDataCommandTest, NothingToExportOrCancelled)
 {
     bool asked = false;
-    command.setDialogRunner([&asked](QWidget *, const QString &) {
+    command.setDialogRunner([&asked](QWidget *) {
         asked = true;
         return std::optional<ExportDataRequest>();
     });
@@ -139,6 +142,53 @@ TEST_F(ExportDataCommandTest, NothingToExportOrCancelled)
     EXPECT_FALSE(asked);
     EXPECT_EQ(messages.texts(common::RecordingMessageSink::Kind::Information),
               QStringList{"There are no points to export."});
+}
+
+// The file dialog adds the suffix before it asks about replacing a file, so
+// typing "data" beside data.csv asks about data.csv.
+TEST(ExportDataDialogTest, ANameWithoutTheSuffixIsAskedAboutAsTheFileThatWillBeWritten)
+{
+    common::RecordingMessageSink messages;
+    QTemporaryDir folder;
+    const QString existing = folder.filePath("data.csv");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    QTimer points;   // the second dialog: which points
+    QObject::connect(&points, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<ExportDataDialog *>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    points.start(5);
+    {
+        common::test::FileDialogOperator operatorAnswers({folder.filePath("data")}, false);
+        EXPECT_EQ(ExportDataDialog::run(nullptr), std::nullopt);
+        ASSERT_EQ(operatorAnswers.questions.size(), 1);
+        EXPECT_TRUE(operatorAnswers.questions[0].contains(QLatin1String("data.csv")))
+            << operatorAnswers.questions[0].toStdString();
+    }
+    {
+        common::test::FileDialogOperator operatorAnswers({folder.filePath("data")}, true);
+        const std::optional<ExportDataRequest> request = ExportDataDialog::run(nullptr);
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(request->path, existing);
+        EXPECT_EQ(request->format, ExportFormat::Csv);
+        EXPECT_EQ(operatorAnswers.questions.size(), 1);
+    }
+    {
+        // A name with the other kind's ending is of that kind.
+        common::test::FileDialogOperator operatorAnswers({folder.filePath("more.REC")}, false);
+        const std::optional<ExportDataRequest> request = ExportDataDialog::run(nullptr);
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(request->path, folder.filePath("more.REC"));
+        EXPECT_EQ(request->format, ExportFormat::Rec);
+        EXPECT_TRUE(operatorAnswers.questions.isEmpty());
+    }
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "keep me");
 }
 
 } // namespace

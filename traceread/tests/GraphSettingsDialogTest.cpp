@@ -2,6 +2,7 @@
 
 #include "common/PosFloatEdit.h"
 #include "common/RecordingMessageSink.h"
+#include "ArrivingText.h"
 #include "RealKeys.h"
 #include "ui/SpinEdit.h"
 #include "ui/TfrmRawDataGraphSettings.h"
@@ -217,18 +218,29 @@ TEST_F(GraphSettingsDialog, SpinBoxKeysAndAccelerators)
     EXPECT_EQ(chart()->model().animationSteps(), 5);
 }
 
-// The step field with keys as an X11 keyboard sends them: the editing keys
-// and Ctrl keys carry control characters and must reach the field unrefused.
-TEST(GraphSettingsSpinEdit, EditingKeysOfARealKeyboardReachTheField)
+// A step field from 1 to 100, shown, with the focus.
+class GraphSettingsSpinEdit : public ::testing::Test
 {
-    using namespace common::test;
+protected:
+    void SetUp() override
+    {
+        steps.setRange(1, 100);
+        steps.show();
+        steps.setFocus();
+        text = steps.findChild<QLineEdit *>();
+        ASSERT_NE(text, nullptr);
+    }
+
     common::RecordingMessageSink messages;
     SpinEdit steps;
-    steps.setRange(1, 10);
-    steps.show();
-    steps.setFocus();
-    QLineEdit *text = steps.findChild<QLineEdit *>();
-    ASSERT_NE(text, nullptr);
+    QLineEdit *text = nullptr;
+};
+
+// The step field with keys as an X11 keyboard sends them: the editing keys
+// and Ctrl keys carry control characters and must reach the field unrefused.
+TEST_F(GraphSettingsSpinEdit, EditingKeysOfARealKeyboardReachTheField)
+{
+    using namespace common::test;
     text->setText("10");
     text->setCursorPosition(0);
     press(&steps, deleteKey);
@@ -244,6 +256,31 @@ TEST(GraphSettingsSpinEdit, EditingKeysOfARealKeyboardReachTheField)
     press(&steps, typed('x'));
     EXPECT_EQ(text->text(), "5");
     EXPECT_EQ(messages.beeps(), 1);
+}
+
+TEST_F(GraphSettingsSpinEdit, TextIsJudgedHoweverItArrives)
+{
+    using namespace common::test;
+    // A spin box takes no drops at all.
+    for (const Arrival how : {Arrival::AltGr, Arrival::Paste, Arrival::InputMethod}) {
+        SCOPED_TRACE(nameOf(how));
+        // Arabic-Indic and full-width digits are digits, but no whole number reads them.
+        for (const char *refused : {"abc", "\u20ac", "\u00b2", "\u0663", "\uff13"}) {
+            text->setText("5");
+            text->end(false);
+            const int beeps = messages.beeps();
+            bring(&steps, how, QString::fromUtf8(refused));
+            EXPECT_EQ(text->text(), "5") << refused;
+            EXPECT_GT(messages.beeps(), beeps) << refused;
+        }
+        text->clear();
+        bring(&steps, how, "42");
+        EXPECT_EQ(text->text(), "42");
+        EXPECT_EQ(steps.typedValue(), 42);
+    }
+    text->setText("5");
+    bring(&steps, Arrival::Drop, "abc");
+    EXPECT_EQ(text->text(), "5");
 }
 
 TEST_F(GraphSettingsDialog, CancelEscapeAndCloseLeaveEverythingAsItWas)

@@ -1,3 +1,5 @@
+#include "FailingWrites.h"
+#include "FileDialogOperator.h"
 #include "WindowTestSupport.h"
 
 #include "ui/SaveChartDialog.h"
@@ -142,51 +144,57 @@ TEST_F(SaveChartAs, AnExistingPictureIsReplacedWholeAndCancelWritesNothing)
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 
-// Answers the dialogs of Save Chart As as an operator would: types a name in
-// each file dialog (empty keeps the name offered), answers every question about
-// replacing a file, accepts the size. One timer per kind of dialog, as a timer
-// is not entered again while its handler waits in a nested box.
-class SaveAsOperator
+TEST_F(SaveChartAs, APictureThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
+{
+    const bool ran = common::test::inRunsWithFailingWrites([this](common::test::FailingFolder &disk) {
+        std::vector<std::pair<ChartPictureFormat, QString>> pictures = {{ChartPictureFormat::Png, "old.png"},
+                                                                        {ChartPictureFormat::Pdf, "old.pdf"}};
+#ifndef WITHOUT_QT_SVG
+        pictures.emplace_back(ChartPictureFormat::Svg, "old.svg");
+#endif
+        for (const auto &picture : pictures) {
+            QFile old(disk.filePath(picture.second));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("an earlier picture");
+        }
+        disk.failWritesBeyond(100);
+        for (const auto &[format, name] : pictures) {
+            const QString path = disk.filePath(name);
+            saveAs(ChartPictureRequest{path, format, QSize(200, 100)});
+            ASSERT_EQ(messages.messages().size(), 1) << name.toStdString();
+            EXPECT_EQ(messages.messages()[0].kind, RecordingMessageSink::Kind::Error);
+            EXPECT_EQ(messages.messages()[0].text.toStdString(),
+                      ("The chart could not be saved to " + path + ": " + disk.reason() + ".").toStdString());
+            messages.clear();
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), "an earlier picture") << name.toStdString();
+        }
+        QStringList files = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll("filler");
+        EXPECT_EQ(files.size(), qsizetype(pictures.size()));
+        expectScreenLook();
+    });
+    if (!ran)
+        GTEST_SKIP() << "writes cannot be made to fail here";
+}
+
+// Answers the file dialogs and the questions as FileDialogOperator does, and
+// accepts the size.
+class SaveAsOperator : public common::test::FileDialogOperator
 {
 public:
-    SaveAsOperator(QStringList names, bool replace) : m_names(std::move(names)), m_replace(replace)
+    SaveAsOperator(QStringList names, bool replace) : FileDialogOperator(std::move(names), replace)
     {
-        for (QTimer *timer : {&m_files, &m_questions, &m_sizes}) {
-            timer->setInterval(5);
-            timer->start();
-        }
-        QObject::connect(&m_files, &QTimer::timeout, [this] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            offered << dialog->selectedFiles().value(0);
-            const QString name = m_names.isEmpty() ? QString() : m_names.takeFirst();
-            if (!name.isEmpty())
-                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
-            static_cast<QDialog *>(dialog)->accept();   // the Save button: asks before replacing
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        QObject::connect(&m_questions, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                questions << box->text();
-                box->button(m_replace ? QMessageBox::Yes : QMessageBox::No)->click();
-            }
-        });
+        m_sizes.setInterval(5);
+        m_sizes.start();
         QObject::connect(&m_sizes, &QTimer::timeout, [] {
             if (auto *dialog = qobject_cast<SaveChartDialog *>(QApplication::activeModalWidget()))
                 dialog->accept();
         });
     }
 
-    QStringList offered;
-    QStringList questions;
-
 private:
-    QStringList m_names;
-    bool m_replace;
-    QTimer m_files;
-    QTimer m_questions;
     QTimer m_sizes;
 };
 

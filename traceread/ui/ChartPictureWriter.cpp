@@ -1,13 +1,14 @@
 #include "ui/ChartPictureWriter.h"
 
 #include "common/core/AppError.h"
+#include "common/core/WholeFileWriter.h"
 #include "ui/PaperChart.h"
 #include "ui/RawDataChart.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #ifndef WITHOUT_QT_SVG
 #include <QSvgGenerator>
 #endif
@@ -27,22 +28,24 @@ void drawOnWhite(RawDataChart &chart, QCPPainter &painter, const QSize &size, bo
     drawChartOnPaper(chart, painter, QRectF(QPointF(), QSizeF(size)), QSizeF(size) / dpi);
 }
 
-void writePng(RawDataChart &chart, const QSize &size, QSaveFile &file)
+const QString kNotDrawn = QStringLiteral("the picture could not be drawn");
+
+void writePng(RawDataChart &chart, const QSize &size, QBuffer &out, const QString &path)
 {
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
-        fail(file.fileName(), QStringLiteral("not enough memory for a picture of that size"));
+        fail(path, QStringLiteral("not enough memory for a picture of that size"));
     QCPPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     drawOnWhite(chart, painter, size, false);
     painter.end();
-    if (!image.save(&file, "PNG"))
-        fail(file.fileName(), file.errorString());
+    if (!image.save(&out, "PNG"))
+        fail(path, kNotDrawn);
 }
 
-void writePdf(RawDataChart &chart, const QString &title, const QSize &size, QSaveFile &file)
+void writePdf(RawDataChart &chart, const QString &title, const QSize &size, QBuffer &out, const QString &path)
 {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&out);
     writer.setResolution(paperPixelsPerInch());
     writer.setTitle(title);
     writer.setPageSize(QPageSize(QSizeF(size) * kPointsPerInch / paperPixelsPerInch(), QPageSize::Point, QString(),
@@ -50,26 +53,26 @@ void writePdf(RawDataChart &chart, const QString &title, const QSize &size, QSav
     writer.setPageMargins(QMarginsF());
     QCPPainter painter;
     if (!painter.begin(&writer))
-        fail(file.fileName(), file.errorString());
+        fail(path, kNotDrawn);
     drawOnWhite(chart, painter, size, true);
     painter.end();
 }
 
-void writeSvg(RawDataChart &chart, const QString &title, const QSize &size, QSaveFile &file)
+void writeSvg(RawDataChart &chart, const QString &title, const QSize &size, QBuffer &out, const QString &path)
 {
 #ifdef WITHOUT_QT_SVG
-    (void)chart, (void)title, (void)size;
-    fail(file.fileName(), QStringLiteral("this build writes no SVG drawings"));
+    (void)chart, (void)title, (void)size, (void)out;
+    fail(path, QStringLiteral("this build writes no SVG drawings"));
 #else
     QSvgGenerator generator;
-    generator.setOutputDevice(&file);
+    generator.setOutputDevice(&out);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(), size));
     generator.setResolution(paperPixelsPerInch());
     generator.setTitle(title);
     QCPPainter painter;
     if (!painter.begin(&generator))
-        fail(file.fileName(), file.errorString());
+        fail(path, kNotDrawn);
     drawOnWhite(chart, painter, size, true);
     painter.end();
 #endif
@@ -81,14 +84,16 @@ void writeChartPicture(RawDataChart &chart, const ChartPictureRequest &request)
 {
     const QSize size = ChartPicture::boundedSize(request.size);
     const QString title = chart.titleLines().join(QLatin1Char(' '));
-    QSaveFile file(request.path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(request.path, file.errorString());
+    // Drawn into memory first: the file is then written whole, every write checked.
+    QByteArray picture;
+    QBuffer out(&picture);
+    out.open(QIODevice::WriteOnly);
     switch (request.format) {
-    case ChartPictureFormat::Png: writePng(chart, size, file); break;
-    case ChartPictureFormat::Pdf: writePdf(chart, title, size, file); break;
-    case ChartPictureFormat::Svg: writeSvg(chart, title, size, file); break;
+    case ChartPictureFormat::Png: writePng(chart, size, out, request.path); break;
+    case ChartPictureFormat::Pdf: writePdf(chart, title, size, out, request.path); break;
+    case ChartPictureFormat::Svg: writeSvg(chart, title, size, out, request.path); break;
     }
-    if (file.error() != QFileDevice::NoError || !file.commit())
-        fail(request.path, file.errorString());
+    out.close();
+    if (const QString reason = common::writeWholeFile(request.path, picture); !reason.isEmpty())
+        fail(request.path, reason);
 }

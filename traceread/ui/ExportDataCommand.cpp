@@ -10,7 +10,7 @@
 #include <QProgressDialog>
 
 ExportDataCommand::ExportDataCommand(RawDataChart &chart, QWidget *parent)
-    : m_chart(chart), m_parent(parent), m_dialog(&ExportDataDialog::run), m_folder(QDir::homePath())
+    : m_chart(chart), m_parent(parent), m_dialog(&ExportDataDialog::run)
 {
 }
 
@@ -20,7 +20,7 @@ void ExportDataCommand::run()
         common::showInformation(QStringLiteral("There are no points to export."), m_parent);
         return;
     }
-    const std::optional<ExportDataRequest> request = m_dialog(m_parent, m_folder);
+    const std::optional<ExportDataRequest> request = m_dialog(m_parent);
     if (!request)
         return;
     std::optional<ExportTimeRange> range;

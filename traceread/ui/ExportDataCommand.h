@@ -15,7 +15,7 @@ class ExportDataCommand
 {
 public:
     // Asks for the file and the points; nothing when the operator cancels.
-    using DialogRunner = std::function<std::optional<ExportDataRequest>(QWidget *parent, const QString &folder)>;
+    using DialogRunner = std::function<std::optional<ExportDataRequest>(QWidget *parent)>;
 
     ExportDataCommand(RawDataChart &chart, QWidget *parent);
 
@@ -23,7 +23,6 @@ public:
     // Told true before the export reads the series and false after: nothing
     // may change the series in between (the progress dialog lets events in).
     void setBusyListener(std::function<void(bool)> listener) { m_busy = std::move(listener); }
-    void setFolder(const QString &folder) { m_folder = folder; }
 
     void run();
 
@@ -32,5 +31,4 @@ private:
     QWidget *m_parent;
     DialogRunner m_dialog;
     std::function<void(bool)> m_busy;
-    QString m_folder;
 };

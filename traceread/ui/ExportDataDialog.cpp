@@ -1,18 +1,10 @@
 #include "ui/ExportDataDialog.h"
 
+#include "common/FileToWriteChooser.h"
+
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString kCsvFilter = QStringLiteral("CSV files (*.csv)");
-const QString kRecFilter = QStringLiteral("Raw Data files (*.rec)");
-
-} // namespace
 
 ExportDataDialog::ExportDataDialog(QWidget *parent) : QDialog(parent)
 {
@@ -38,25 +30,20 @@ bool ExportDataDialog::visibleRangeOnly() const
     return m_visible->isChecked();
 }
 
-std::optional<ExportDataRequest> ExportDataDialog::run(QWidget *parent, const QString &folder)
+std::optional<ExportDataRequest> ExportDataDialog::run(QWidget *parent)
 {
-    static QString lastFolder = folder;
-    QString filter;
-    const QString chosen = QFileDialog::getSaveFileName(parent, QStringLiteral("Export Data As"),
-                                                        QDir(lastFolder).filePath(QStringLiteral("Raw Data.csv")),
-                                                        kCsvFilter + QStringLiteral(";;") + kRecFilter, &filter);
-    if (chosen.isEmpty())
+    // Exports go to the Documents folder first, then where the last one went.
+    static common::FileToWriteChooser chooser(
+        QStringLiteral("Export Data As"),
+        {{QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv")},
+         {QStringLiteral("Raw Data files (*.rec)"), QStringLiteral("rec")}},
+        QStandardPaths::DocumentsLocation, QStringLiteral("ExportDataFileDialog"));
+    const std::optional<common::FileToWriteChooser::Choice> file = chooser.choose(parent, QStringLiteral("Raw Data.csv"));
+    if (!file)
         return std::nullopt;
     ExportDataRequest request;
-    const QString suffix = QFileInfo(chosen).suffix().toLower();
-    if (suffix == QLatin1String("csv") || suffix == QLatin1String("rec")) {
-        request.path = chosen;
-        request.format = suffix == QLatin1String("csv") ? ExportFormat::Csv : ExportFormat::Rec;
-    } else {
-        request.format = filter == kRecFilter ? ExportFormat::Rec : ExportFormat::Csv;
-        request.path = chosen + (request.format == ExportFormat::Rec ? QStringLiteral(".rec") : QStringLiteral(".csv"));
-    }
-    lastFolder = QFileInfo(request.path).absolutePath();
+    request.path = file->path;
+    request.format = file->kind == 1 ? ExportFormat::Rec : ExportFormat::Csv;
 
     ExportDataDialog which(parent);
     if (which.exec() != QDialog::Accepted)

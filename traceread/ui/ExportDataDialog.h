@@ -17,8 +17,10 @@ struct ExportDataRequest
 };
 
 // "Export Data As": the file (CSV or a raw data recording, by the name's
-// ending or else the chosen filter) from a file dialog, which asks before
-// replacing a file, then which points in a small dialog of its own.
+// ending or else the chosen filter) from the file dialog of
+// common::FileToWriteChooser, which asks before replacing a file and opens
+// in the Documents folder and then where the last export went; then which
+// points, in a small dialog of its own.
 class ExportDataDialog : public QDialog
 {
     Q_OBJECT
@@ -28,9 +30,8 @@ public:
 
     bool visibleRangeOnly() const;
 
-    // Asks for both; nothing when the operator cancels either. The folder of
-    // the last export is offered again during the program's run.
-    static std::optional<ExportDataRequest> run(QWidget *parent, const QString &folder);
+    // Asks for both; nothing when the operator cancels either.
+    static std::optional<ExportDataRequest> run(QWidget *parent);
 
 private:
     QRadioButton *m_visible = nullptr;

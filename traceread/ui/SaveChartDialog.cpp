@@ -1,12 +1,36 @@
 #include "ui/SaveChartDialog.h"
 
+#include "common/FileToWriteChooser.h"
+
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QSpinBox>
-#include <QStandardPaths>
+
+namespace {
+
+// The formats the file dialog offers, in the order of its filters.
+QList<ChartPictureFormat> offeredFormats()
+{
+    QList<ChartPictureFormat> formats;
+    for (const QString &filter : ChartPicture::fileFilter().split(QStringLiteral(";;")))
+        formats << ChartPicture::formatOfFilter(filter).value_or(ChartPictureFormat::Png);
+    return formats;
+}
+
+// Pictures go to the Pictures folder first, then where the last one went.
+common::FileToWriteChooser &pictureFileChooser()
+{
+    static common::FileToWriteChooser chooser = [] {
+        QList<common::FileKind> kinds;
+        for (const ChartPictureFormat format : offeredFormats())
+            kinds.append({ChartPicture::filterOf(format), ChartPicture::suffixOf(format)});
+        return common::FileToWriteChooser(QStringLiteral("Save Chart As"), kinds, QStandardPaths::PicturesLocation,
+                                          QStringLiteral("SaveChartFileDialog"));
+    }();
+    return chooser;
+}
+
+} // namespace
 
 SaveChartDialog::SaveChartDialog(const QSize &size, QWidget *parent) : QDialog(parent)
 {
@@ -41,50 +65,17 @@ QSize SaveChartDialog::pictureSize() const
 
 std::optional<ChartPictureRequest> SaveChartDialog::run(QWidget *parent, const QSize &chartSize)
 {
-    static QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    std::optional<ChartPictureRequest> request = chooseFile(parent, QDir(folder).filePath(QStringLiteral("Raw Data.png")));
-    if (!request)
+    const std::optional<common::FileToWriteChooser::Choice> file =
+        pictureFileChooser().choose(parent, QStringLiteral("Raw Data.png"));
+    if (!file)
         return std::nullopt;
-    folder = QFileInfo(request->path).absolutePath();
+    ChartPictureRequest request;
+    request.path = file->path;
+    request.format = offeredFormats().value(file->kind, ChartPictureFormat::Png);
 
     SaveChartDialog sizeDialog(chartSize, parent);
     if (sizeDialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    request->size = sizeDialog.pictureSize();
+    request.size = sizeDialog.pictureSize();
     return request;
-}
-
-std::optional<ChartPictureRequest> SaveChartDialog::chooseFile(QWidget *parent, QString proposed)
-{
-    for (;;) {
-        QFileDialog dialog(parent, QStringLiteral("Save Chart As"));
-        dialog.setObjectName(QStringLiteral("SaveChartFileDialog"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters(ChartPicture::fileFilter().split(QStringLiteral(";;")));
-        // The dialog adds the suffix before it asks whether to replace a file,
-        // so the question names the file that will be written.
-        const auto useFilter = [&dialog](const QString &filter) {
-            const auto format = ChartPicture::formatOfFilter(filter).value_or(ChartPictureFormat::Png);
-            dialog.setDefaultSuffix(ChartPicture::suffixOf(format));
-        };
-        connect(&dialog, &QFileDialog::filterSelected, &dialog, useFilter);
-        const auto proposedFormat = ChartPicture::formatOfPath(proposed).value_or(ChartPictureFormat::Png);
-        dialog.selectNameFilter(ChartPicture::filterOf(proposedFormat));
-        useFilter(ChartPicture::filterOf(proposedFormat));
-        dialog.selectFile(proposed);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-
-        const QString chosen = dialog.selectedFiles().constFirst();
-        ChartPictureRequest request;
-        // A name ending in one of the three suffixes says the format; otherwise the filter does.
-        request.format = ChartPicture::formatOfPath(chosen).value_or(
-            ChartPicture::formatOfFilter(dialog.selectedNameFilter()).value_or(ChartPictureFormat::Png));
-        request.path = ChartPicture::pathWithSuffix(chosen, request.format);
-        // A name with another ending ("run.v2") gets the suffix only now, after
-        // the dialog's question: a file of that name is asked about again.
-        if (request.path == chosen || !QFileInfo::exists(request.path))
-            return request;
-        proposed = request.path;
-    }
 }

@@ -9,8 +9,10 @@
 class QSpinBox;
 
 // "Save Chart As": the file (PNG, PDF or SVG, by the chosen filter or the
-// name's ending) from a file dialog, then the picture's size in a small
-// dialog of its own, which starts at the chart's size on screen.
+// name's ending) from the file dialog of common::FileToWriteChooser, which
+// opens in the Pictures folder and then where the last picture went, then
+// the picture's size in a small dialog of its own, which starts at the
+// chart's size on screen.
 class SaveChartDialog : public QDialog
 {
     Q_OBJECT
@@ -20,14 +22,10 @@ public:
 
     QSize pictureSize() const;
 
-    // Asks for both; nothing when the operator cancels either. The folder of
-    // the last picture is offered again during the program's run.
+    // Asks for both; nothing when the operator cancels either.
     static std::optional<ChartPictureRequest> run(QWidget *parent, const QSize &chartSize);
 
 private:
-    // The file and its format, the suffix added; nothing when cancelled.
-    static std::optional<ChartPictureRequest> chooseFile(QWidget *parent, QString proposed);
-
     QSpinBox *m_width = nullptr;
     QSpinBox *m_height = nullptr;
 };

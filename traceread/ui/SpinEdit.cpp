@@ -1,9 +1,7 @@
 #include "ui/SpinEdit.h"
 
-#include "common/OperatorMessages.h"
-#include "common/TypedText.h"
+#include "common/TextRule.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 
@@ -14,17 +12,23 @@ SpinEdit::SpinEdit(QWidget *parent) : QSpinBox(parent)
     // The value is read from the text when the field is left or Enter is
     // pressed, not at every keystroke.
     setKeyboardTracking(false);
+    common::TextRule::beepOnRefusal(lineEdit(), isTypable);
 }
 
-bool SpinEdit::isTypable(QChar c)
+bool SpinEdit::isTypable(const QString &text)
 {
-    return c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLocale().decimalPoint().front();
+    // Only the digits a whole number is read from: not those of other scripts.
+    const QChar decimalPoint = QLocale().decimalPoint().front();
+    return std::all_of(text.cbegin(), text.cend(), [decimalPoint](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+               c == decimalPoint;
+    });
 }
 
 QValidator::State SpinEdit::validate(QString &text, int &) const
 {
-    // Any text of typable characters stands; reading it decides the value.
-    return std::all_of(text.cbegin(), text.cend(), isTypable) ? QValidator::Acceptable : QValidator::Invalid;
+    // Any text of typable characters stands, however it came; reading it decides the value.
+    return isTypable(text) ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 int SpinEdit::valueFromText(const QString &text) const
@@ -39,16 +43,4 @@ int SpinEdit::valueFromText(const QString &text) const
 int SpinEdit::typedValue() const
 {
     return valueFromText(lineEdit()->text());
-}
-
-void SpinEdit::keyPressEvent(QKeyEvent *event)
-{
-    // Editing keys and keys held with Ctrl or Alt pass; only printable text is judged.
-    const QString typed = common::typedText(*event);
-    if (!typed.isEmpty() && !std::all_of(typed.cbegin(), typed.cend(), isTypable)) {
-        common::beep();
-        event->accept();
-        return;
-    }
-    QSpinBox::keyPressEvent(event);
 }

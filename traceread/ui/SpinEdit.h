@@ -4,10 +4,11 @@
 
 // A whole-number edit with up and down buttons, within its minimum and
 // maximum. The buttons and the Up and Down keys step by one within the
-// limits. Typing takes digits, "+", "-" and the decimal separator; any other
-// printable key beeps. The value is the whole number in the text brought into
-// the limits; a text that is no whole number (empty, "2.5") reads as the
-// minimum. Leaving the field shows the value so read.
+// limits. The text takes digits, "+", "-" and the decimal separator, however
+// it arrives (typed, AltGr, pasted, dropped, from an input method); anything
+// else beeps and is refused. The value is the whole number in the text
+// brought into the limits; a text that is no whole number (empty, "2.5")
+// reads as the minimum. Leaving the field shows the value so read.
 class SpinEdit : public QSpinBox
 {
     Q_OBJECT
@@ -22,8 +23,7 @@ public:
 
 protected:
     int valueFromText(const QString &text) const override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    static bool isTypable(QChar c);
+    static bool isTypable(const QString &text);
 };

@@ -66,7 +66,6 @@ TfrmRawTracereader::TfrmRawTracereader(const QString &rawDataFolder, QWidget *pa
     m_follower = new RawDataFollower(*m_chart, [this](const QString &text) { m_statusBar->setMessage(text); }, this);
     m_follower->setFolder(m_rawDataFolder);
     m_exportData = std::make_unique<ExportDataCommand>(*m_chart, this);
-    m_exportData->setFolder(m_rawDataFolder);
     m_exportData->setBusyListener([this](bool busy) { m_follower->hold(busy); });
     m_loadCommands = std::make_unique<RawDataLoadCommands>(
         RawDataLoadCommands::Controls{this, m_lvRawData, m_chart, m_statusBar, m_btnOpenRawData, m_btnViewChart,
