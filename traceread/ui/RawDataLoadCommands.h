@@ -46,14 +46,13 @@ public:
     // The load reports to observer, by default these commands.
     void LoadRawDataFiles(const QStringList &paths, LoadObserver *observer = nullptr);
 
-    void fillAtStart();                 // the list filled and sorted, newest first
+    void fillAtStart();                 // the list filled in the background, newest first
     void open();                        // Open
     void view();                        // View: the selected entries, timed
-    void refresh();                     // Refresh
+    // Refresh: the hourglass and the list's controls disabled until the list
+    // is filled anew.
+    void refresh();
     void columnClick(int column);       // a click on a header column
-    // Recordings new to the folder join the list where its last sort puts
-    // them; its order and selection stay.
-    void addNewRecordings();
 
 private:
     // LoadObserver
@@ -63,6 +62,7 @@ private:
     void progressChanged(int percent) override;
 
     void setLoadControlsEnabled(bool enabled);
+    void setRefreshControlsEnabled(bool enabled);
     // Loads the files as View does: the time panel tells how long it took.
     void loadTimed(const QStringList &paths, LoadObserver *observer = nullptr);
     // Dropped raw data files load as View loads them; the files that fail are
@@ -73,4 +73,5 @@ private:
     QString m_rawDataFolder;
     OpenDialogRunner m_openDialog;
     std::function<void(const QStringList &)> m_loaded;
+    bool m_refreshing = false;
 };

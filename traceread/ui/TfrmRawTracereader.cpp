@@ -75,7 +75,7 @@ TfrmRawTracereader::TfrmRawTracereader(const QString &rawDataFolder, QWidget *pa
     // Follow reads each load again and tells of new recordings.
     m_loadCommands->setLoadedListener([this](const QStringList &paths) { m_follower->setLoadedFiles(paths); });
     connect(m_follower, &RawDataFollower::folderChanged, this,
-            common::guard([this] { m_loadCommands->addNewRecordings(); }));
+            common::guard([this] { m_lvRawData->folderMayHaveChanged(); }));
     connectHandlers();
 
     resize(1040, 680);
