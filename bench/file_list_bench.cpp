@@ -10,7 +10,9 @@
 //     drawn) against `ls -l` of the folder (goal <= 1.5), the time until the
 //     window shows, and the longest the window stopped answering while the
 //     list filled (its event loop checked every millisecond);
-//  2. resident memory per listed file (goal <= 500 bytes);
+//  2. resident memory per listed file (goal <= 500 bytes): the viewer on the
+//     folder against the viewer on an empty folder, each in a process of its
+//     own;
 //  3. a new recording written while Follow is on, until it is listed: the
 //     median and slowest of ten, at count files and at 1 000 (goal <= 100 ms
 //     whatever the folder's size).
@@ -33,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -179,11 +182,29 @@ Start startOn(const QString &folder, int count, std::unique_ptr<TfrmRawTraceread
     return start;
 }
 
-double residentAfterTrim()
+constexpr const char *kResidentMode = "--resident-of-viewer";
+
+// In a process of its own, so that nothing an earlier window left counts:
+// the viewer on the folder, its list filled, with the memory freed since
+// given back to the system.
+double residentOfViewerOn(const QString &folder, int count)
 {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QLatin1String(kResidentMode), QString::number(count), folder});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        fail("the viewer's resident memory could not be measured");
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+int printResidentOfViewer(int count, const QString &folder)
+{
+    std::unique_ptr<TfrmRawTracereader> window;
+    startOn(folder, count, window);
     QApplication::processEvents();
     ::malloc_trim(0);
-    return double(residentBytes());
+    std::printf("%zu\n", residentBytes());
+    return 0;
 }
 
 // Seconds from writing each new recording until the list shows it, Follow on.
@@ -229,6 +250,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const common::RecordingMessageSink messages;
+    if (argc == 4 && std::strcmp(argv[1], kResidentMode) == 0)
+        return printResidentOfViewer(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
     if (count <= 0)
         fail("the count must be positive");
@@ -264,12 +287,8 @@ int main(int argc, char **argv)
     std::printf("  window shown after %.3f s; longest pause of its event loop while the list filled: %.0f ms\n",
                 median(shown), median(pauses) * 1e3);
 
-    startOn(empty, 0, window);
-    const double withoutFiles = residentAfterTrim();
-    window.reset();
-    startOn(folder, count, window);
-    const double withFiles = residentAfterTrim();
-    window.reset();
+    const double withoutFiles = residentOfViewerOn(empty, 0);
+    const double withFiles = residentOfViewerOn(folder, count);
     std::printf("  resident memory per listed file: %.0f bytes (goal <= 500)\n", (withFiles - withoutFiles) / count);
 
     const std::vector<double> large = newRecordingLatencies(folder, count);

@@ -11,7 +11,7 @@ PACKAGES=(
   libqcustomplot-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
-  socat locales
+  socat locales bindfs
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
   libsodium-dev
   librsvg2-bin help2man lintian desktop-file-utils appstream debootstrap

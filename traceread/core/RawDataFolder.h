@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // A raw data file found in a folder.
@@ -34,3 +35,22 @@ struct RawDataFolderContents
 // The names in known are listed without their last-write time (invalid), as
 // the caller has it already: on Linux that saves a call to the system per file.
 RawDataFolderContents readRawDataFolder(const QString &folder, const QSet<QString> &known = {});
+
+// One name of the folder looked at alone: the file, with its last-write time,
+// when a raw data file of that name is there now (by the rules above);
+// nothing when there is none (gone, a folder, no "*.rec" name).
+std::optional<RawDataFileInfo> readRawDataFile(const QString &folder, const QString &name);
+
+// What tells that a folder's entries may have changed without reading them:
+// its own times and identity. Unknown when it could not be looked at for
+// another reason than being missing.
+struct RawDataFolderStamp
+{
+    bool known = false;
+    bool exists = false;
+    qint64 modified = 0;
+    qint64 changed = 0;
+    quint64 identity = 0;
+    bool operator==(const RawDataFolderStamp &) const = default;
+};
+RawDataFolderStamp rawDataFolderStamp(const QString &folder);

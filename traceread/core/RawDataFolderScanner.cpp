@@ -1,5 +1,7 @@
 #include "core/RawDataFolderScanner.h"
 
+#include "core/RawDataFolderJournal.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +12,9 @@ namespace {
 
 // How long closing waits for a look under way before leaving it behind.
 constexpr std::chrono::seconds kWaitForLook(2);
+
+using Report = RawDataFolderScanner::Report;
+using Status = RawDataFolderContents::Status;
 
 } // namespace
 
@@ -25,20 +30,26 @@ struct RawDataFolderScanner::Shared
     quint64 wholeTaken = 0;
     quint64 changesAsked = 0;
     quint64 changesTaken = 0;
+    RawDataListSort order;   // of the last whole listing asked for
     std::thread thread;
 
     // The thread's own.
     QString folder;
     QSet<QString> known;   // the names reported
-    RawDataFolderContents::Status status = RawDataFolderContents::Status::Missing;
+    Status status = Status::Missing;
+    RawDataFolderJournal journal;
+    RawDataFolderStamp stamp;   // the folder's, before its last read
+    bool confirmed = false;     // a second read found it with that stamp too
+
+    Report listWhole(const RawDataListSort &order);
+    Report lookForChanges();
+    Report readWhole();
+    Report changesOfNames(const QSet<QString> &names);
 };
 
 namespace {
 
-using Report = RawDataFolderScanner::Report;
-using Status = RawDataFolderContents::Status;
-
-// What changed since the names known; known follows.
+// What changed since the names known, from a read of the whole folder; known follows.
 Report changesOf(RawDataFolderContents contents, QSet<QString> &known)
 {
     Report report;
@@ -61,7 +72,7 @@ Report changesOf(RawDataFolderContents contents, QSet<QString> &known)
         QSet<QString> found;
         found.reserve(qsizetype(contents.files.size()));
         for (const RawDataFileInfo &file : contents.files)
-            found.insert(file.name);   // the names moved out above are the new ones, not needed here
+            found.insert(file.name);   // the new names moved out above are not needed here
         for (const QString &name : std::as_const(known)) {
             if (!found.contains(name))
                 report.removed.insert(name);
@@ -75,6 +86,72 @@ Report changesOf(RawDataFolderContents contents, QSet<QString> &known)
 }
 
 } // namespace
+
+Report RawDataFolderScanner::Shared::listWhole(const RawDataListSort &order)
+{
+    // The journal starts before the read, so that nothing slips between.
+    journal.start(folder);
+    stamp = rawDataFolderStamp(folder);
+    confirmed = false;
+    RawDataFolderContents contents = readRawDataFolder(folder);
+    if (contents.status != Status::Read)
+        journal.stop();
+    known.clear();
+    known.reserve(qsizetype(contents.files.size()));
+    for (const RawDataFileInfo &file : contents.files)
+        known.insert(file.name);
+
+    Report report;
+    report.status = contents.status;
+    report.orderedBy = order;
+    report.files.reserve(contents.files.size());
+    for (int from : order.lastSortOrder(contents.files))
+        report.files.push_back(std::move(contents.files[std::size_t(from)]));
+    return report;
+}
+
+Report RawDataFolderScanner::Shared::lookForChanges()
+{
+    const bool journalKept = journal.isKept();
+    if (const std::optional<QSet<QString>> names = journal.take())
+        return changesOfNames(*names);
+    // No journal, or it lost track.
+    const RawDataFolderStamp now = rawDataFolderStamp(folder);
+    const bool unchanged = !journalKept && now.known && now == stamp;
+    if (unchanged && confirmed)
+        return Report{Report::Kind::Changes, status, {}, {}, {}};
+    confirmed = unchanged;
+    stamp = now;
+    return readWhole();
+}
+
+Report RawDataFolderScanner::Shared::readWhole()
+{
+    journal.start(folder);
+    Report report = changesOf(readRawDataFolder(folder, known), known);
+    if (report.status != Status::Read)
+        journal.stop();
+    return report;
+}
+
+Report RawDataFolderScanner::Shared::changesOfNames(const QSet<QString> &names)
+{
+    Report report;
+    report.kind = Report::Kind::Changes;
+    report.status = Status::Read;
+    for (const QString &name : names) {
+        std::optional<RawDataFileInfo> file = readRawDataFile(folder, name);
+        const bool listed = known.contains(name);
+        if (file && !listed) {
+            known.insert(name);
+            report.files.push_back(std::move(*file));
+        } else if (!file && listed) {
+            known.remove(name);
+            report.removed.insert(name);
+        }
+    }
+    return report;
+}
 
 RawDataFolderScanner::RawDataFolderScanner(const QString &folder, Receiver receiver, QObject *parent)
     : QObject(parent), m_receiver(std::move(receiver)), m_shared(std::make_shared<Shared>())
@@ -97,10 +174,11 @@ RawDataFolderScanner::~RawDataFolderScanner()
     }
 }
 
-void RawDataFolderScanner::listWhole()
+void RawDataFolderScanner::listWhole(const RawDataListSort &order)
 {
     const std::lock_guard lock(m_shared->mutex);
     m_shared->wholeAsked = ++m_wholeAsked;
+    m_shared->order = order;
     m_shared->changed.notify_all();
 }
 
@@ -128,22 +206,12 @@ void RawDataFolderScanner::run(std::shared_ptr<Shared> shared)
         shared->changesTaken = shared->changesAsked;
         const quint64 wholeMark = shared->wholeTaken;
         const quint64 changesMark = shared->changesTaken;
+        const RawDataListSort order = shared->order;
         lock.unlock();
 
-        Report report;
-        bool worthTelling = true;
-        if (whole) {
-            RawDataFolderContents contents = readRawDataFolder(shared->folder);
-            shared->known.clear();
-            shared->known.reserve(qsizetype(contents.files.size()));
-            for (const RawDataFileInfo &file : contents.files)
-                shared->known.insert(file.name);
-            report.status = contents.status;
-            report.files = std::move(contents.files);
-        } else {
-            report = changesOf(readRawDataFolder(shared->folder, shared->known), shared->known);
-            worthTelling = !report.files.empty() || !report.removed.isEmpty() || report.status != shared->status;
-        }
+        Report report = whole ? shared->listWhole(order) : shared->lookForChanges();
+        const bool worthTelling = whole || !report.files.empty() || !report.removed.isEmpty()
+                                  || report.status != shared->status;
         shared->status = report.status;
 
         lock.lock();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RawDataFolder.h"
+#include "core/RawDataListSort.h"
 
 #include <QObject>
 #include <QSet>
@@ -17,7 +18,11 @@
 //
 // It remembers the names it has reported, which are the rows of the list
 // when each report is applied: a look for changes reports only the files that
-// came and went since, and takes the time of new files only.
+// came and went since. Where the system notes the names that change
+// (RawDataFolderJournal), a look checks those names alone; elsewhere it reads
+// the folder whole, unless the folder's own times tell that nothing changed
+// since a read that was confirmed by a second one (a change in the same tick
+// of the folder's clock as the first read would go unseen otherwise).
 class RawDataFolderScanner : public QObject
 {
     Q_OBJECT
@@ -33,6 +38,7 @@ public:
         RawDataFolderContents::Status status = RawDataFolderContents::Status::Missing;
         std::vector<RawDataFileInfo> files;
         QSet<QString> removed;
+        RawDataListSort orderedBy;   // Whole: files stand in the order of its last sort
     };
     using Receiver = std::function<void(Report)>;
 
@@ -41,9 +47,10 @@ public:
     // that stopped answering) is left to end on its own, unreported.
     ~RawDataFolderScanner() override;
 
-    // The whole folder anew: a Whole report follows. Looks asked for before
-    // it has begun become one.
-    void listWhole();
+    // The whole folder anew, its files in the order of the last sort of
+    // order (sorted on the thread): a Whole report follows. Looks asked for
+    // before it has begun become one.
+    void listWhole(const RawDataListSort &order);
     // Files added and removed since the last report: a Changes report follows
     // when any were, or when the folder went missing, could not be read, or
     // came back. Looks asked for before it has begun become one.

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 #include <vector>
 
 // The rows of the raw data file list, one per file: column 0 its name as the
@@ -45,8 +47,11 @@ public:
 
     // The files of a whole listing in place of every row: with initialSort
     // newest first (start and Refresh, RawDataListSort::initialSort), else in
-    // the order of the last sort. Views lose their selection.
-    void replaceFiles(std::vector<RawDataFileInfo> files, bool initialSort);
+    // the order of the last sort. Files that already stand in the order of
+    // the last sort of orderedBy are not sorted again when that is the sort
+    // they go by. Views lose their selection.
+    void replaceFiles(std::vector<RawDataFileInfo> files, bool initialSort,
+                      const std::optional<RawDataListSort> &orderedBy = std::nullopt);
     // A click on header column 0 (Name) or 1 (Date).
     void columnClick(int column);
     // Files new to the list, in any order, join where the last sort puts them.
@@ -57,6 +62,10 @@ public:
 private:
     // Puts row order[i] at row i, views' persistent rows following their files.
     void reorder(const std::vector<int> &order);
+    // Rows one run after another (few runs), or all at once (many): one
+    // signal per run keeps views' work low; a moved vector of the rows
+    // costs each change the time of the whole list.
+    static constexpr std::size_t kMostRunsOneByOne = 16;
 
     std::vector<RawDataFileInfo> m_files;
     RawDataListSort m_sort;

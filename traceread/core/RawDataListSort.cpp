@@ -18,7 +18,7 @@ constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
 
 // The whole second of the last write, as the list shows it: files the list
 // shows with one date compare equal.
-qint64 dateOf(const RawDataFileInfo &entry, int columnArgument)
+qint64 wholeSecondsOf(const RawDataFileInfo &entry, int columnArgument)
 {
     if (columnArgument != RawDataListSort::kDateSubItem || !entry.lastWrite.isValid())
         return kNoDate;   // a name is no date
@@ -51,8 +51,8 @@ int compareEntries(const RawDataFileInfo &a, const RawDataFileInfo &b, int colum
 {
     if (mode == Mode::Text)
         return sign(collator.compare(textOf(a, columnArgument), textOf(b, columnArgument)));
-    const qint64 x = dateOf(a, columnArgument);
-    const qint64 y = dateOf(b, columnArgument);
+    const qint64 x = wholeSecondsOf(a, columnArgument);
+    const qint64 y = wholeSecondsOf(b, columnArgument);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
@@ -106,7 +106,7 @@ std::vector<int> RawDataListSort::orderBy(const std::vector<RawDataFileInfo> &en
         std::vector<qint64> keys;
         keys.reserve(entries.size());
         for (const RawDataFileInfo &entry : entries)
-            keys.push_back(dateOf(entry, columnArgument));
+            keys.push_back(wholeSecondsOf(entry, columnArgument));
         sortByKeys(order, keys, descending, [](qint64 a, qint64 b) { return a < b ? -1 : (a > b ? 1 : 0); });
     }
     return order;
@@ -154,40 +154,34 @@ std::vector<int> RawDataListSort::lastSortOrder(const std::vector<RawDataFileInf
                    (text ? m_nameMarker : m_dateMarker) == Marker::Descending);
 }
 
-std::vector<int> RawDataListSort::mergeOrder(const std::vector<RawDataFileInfo> &entries, std::size_t listed) const
+std::vector<std::size_t> RawDataListSort::insertionRows(const std::vector<RawDataFileInfo> &listed,
+                                                        const std::vector<RawDataFileInfo> &added) const
 {
-    listed = std::min(listed, entries.size());
     const bool text = m_mode == Mode::Text;
     const int column = text ? kCaption : kDateSubItem;
     const bool descending = (text ? m_nameMarker : m_dateMarker) == Marker::Descending;
-    const std::vector<RawDataFileInfo> added(entries.begin() + std::ptrdiff_t(listed), entries.end());
     const QCollator collator = caseSensitiveCollator();
     auto before = [&](const RawDataFileInfo &a, const RawDataFileInfo &b) {
         const int result = compareEntries(a, b, column, m_mode, collator);
         return (descending ? -result : result) < 0;
     };
 
-    std::vector<int> order;
-    order.reserve(entries.size());
-    std::size_t next = 0;   // the first listed entry not placed yet
+    std::vector<std::size_t> rows(added.size());
+    std::size_t next = 0;     // the first listed entry the next new one may go before
+    std::size_t placed = 0;   // new entries placed so far
     for (int k : orderBy(added, column, descending)) {
         const RawDataFileInfo &entry = added[std::size_t(k)];
-        // After every listed entry it does not sort before: a binary search,
+        // After every listed entry it does not sort before: a binary search
         // from where the new entry before it went.
-        std::size_t low = next;
-        std::size_t high = listed;
-        while (low < high) {
-            const std::size_t middle = low + (high - low) / 2;
-            if (before(entry, entries[middle]))
+        std::size_t high = listed.size();
+        while (next < high) {
+            const std::size_t middle = next + (high - next) / 2;
+            if (before(entry, listed[middle]))
                 high = middle;
             else
-                low = middle + 1;
+                next = middle + 1;
         }
-        for (; next < low; ++next)
-            order.push_back(int(next));
-        order.push_back(int(listed) + k);
+        rows[std::size_t(k)] = next + placed++;
     }
-    for (; next < listed; ++next)
-        order.push_back(int(next));
-    return order;
+    return rows;
 }

@@ -67,12 +67,17 @@ public:
     // marker shows), equal ones as they stand. Changes no state.
     std::vector<int> lastSortOrder(const std::vector<RawDataFileInfo> &entries) const;
 
-    // The first `listed` entries stand in the order of the last sort; the rest
-    // are new. Returns the order with each new entry where that sort puts it:
-    // after the listed entries equal to it, new ones among themselves in the
-    // last sort's order. Changes no state; costs a few comparisons per new
-    // entry, not one per listed entry.
-    std::vector<int> mergeOrder(const std::vector<RawDataFileInfo> &entries, std::size_t listed) const;
+    // Where entries new to the list go so that it keeps the order of the last
+    // sort, in which listed stands: for each of added, in its order, its row
+    // in the list with all of them in. Each goes after the listed entries
+    // equal to it, new ones among themselves in the last sort's order.
+    // Changes no state; costs a few comparisons per new entry, not one per
+    // listed entry.
+    std::vector<std::size_t> insertionRows(const std::vector<RawDataFileInfo> &listed,
+                                           const std::vector<RawDataFileInfo> &added) const;
+
+    // The state after start and Refresh (initialSort()) is the state made.
+    bool operator==(const RawDataListSort &) const = default;
 
 private:
     bool descendingFlag(int columnArgument) const;

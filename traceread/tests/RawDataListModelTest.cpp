@@ -118,4 +118,34 @@ TEST_F(RawDataListModelTest, AWholeListingComesInTheOrderOfTheLastSortUnlessSort
     EXPECT_EQ(model.sortState().nameMarker(), RawDataListSort::Marker::None);
 }
 
+// Files scattered over the list, many at once (more than a few runs of rows).
+TEST_F(RawDataListModelTest, ManyScatteredFilesJoinAndLeaveAtOnceKeepingTheSelection)
+{
+    std::vector<RawDataFileInfo> listed;
+    std::vector<RawDataFileInfo> added;
+    QStringList expected;
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("%1.rec").arg(i, 2, 10, QLatin1Char('0'));
+        (i % 2 == 0 ? listed : added).push_back({name, QDateTime(QDate(2026, 12, 15), QTime(0, 0)).addSecs(60 * i).toUTC()});
+        expected.prepend(name);   // newest first
+    }
+    model.replaceFiles(listed, true);
+    select(QStringLiteral("10.rec"));
+    model.addFiles(added);
+    EXPECT_EQ(model.fileNames(), expected);
+    EXPECT_EQ(selectedNames(), QStringList({"10.rec"}));
+
+    QSet<QString> leaving;
+    for (const RawDataFileInfo &file : listed)
+        leaving.insert(file.name);
+    leaving.remove(QStringLiteral("10.rec"));
+    EXPECT_EQ(model.removeFiles(leaving), 19);
+    QStringList left;
+    for (const RawDataFileInfo &file : added)
+        left.prepend(file.name);
+    left.insert(left.indexOf(QStringLiteral("09.rec")), QStringLiteral("10.rec"));
+    EXPECT_EQ(model.fileNames(), left);
+    EXPECT_EQ(selectedNames(), QStringList({"10.rec"}));
+}
+
 } // namespace

@@ -215,8 +215,27 @@ TEST_F(RawDataListSorting, EqualDatesKeepTheirOrderAndUndatedFilesSortOldest)
               QStringList({"undated.rec", "first.rec", "second.rec", "newest.rec"}));
 }
 
-// The list as it stands (the first entries, in the order of the last sort),
-// new entries after them, and where each goes.
+// The list as it stands, in the order of the last sort, with new entries
+// where insertionRows() puts them.
+QStringList withNewOnes(const RawDataListSort &sort, const std::vector<RawDataFileInfo> &listed,
+                        const std::vector<RawDataFileInfo> &added)
+{
+    const std::vector<std::size_t> rows = sort.insertionRows(listed, added);
+    QStringList names(qsizetype(listed.size() + added.size()));
+    std::vector<bool> taken(names.size(), false);
+    for (std::size_t k = 0; k < added.size(); ++k) {
+        names[qsizetype(rows[k])] = added[k].name;
+        taken[rows[k]] = true;
+    }
+    std::size_t next = 0;
+    for (const RawDataFileInfo &entry : listed) {
+        while (taken[next])
+            ++next;
+        names[qsizetype(next++)] = entry.name;
+    }
+    return names;
+}
+
 struct MergeCase
 {
     std::vector<int> clicks;   // header columns, after the initial sort
@@ -228,7 +247,6 @@ TEST_F(RawDataListSorting, NewEntriesGoWhereTheLastSortPutsThemAfterEqualOnes)
     QLocale::setDefault(QLocale(QLatin1String("en_US")));
     // B, C and A as the folder gave them; the new: AB the newest and by name
     // between A and B; B2 dated as B; Z the oldest.
-    const std::vector<RawDataFileInfo> listedFiles = threeFiles();
     const std::vector<RawDataFileInfo> newFiles{file("AB.rec", at(16, 8)), file("Z.rec", at(14, 8)),
                                                 file("B2.rec", at(15, 10))};
     const MergeCase cases[] = {
@@ -239,20 +257,15 @@ TEST_F(RawDataListSorting, NewEntriesGoWhereTheLastSortPutsThemAfterEqualOnes)
     };
     for (const MergeCase &c : cases) {
         RawDataListSort sort;
-        std::vector<RawDataFileInfo> entries = sortedAtStartThenClicked(sort, listedFiles, c.clicks);
-        const Marker nameMarker = sort.nameMarker();
-        const Marker dateMarker = sort.dateMarker();
-        entries.insert(entries.end(), newFiles.begin(), newFiles.end());
-        EXPECT_EQ(namesIn(entries, sort.mergeOrder(entries, 3)), c.merged) << c.clicks.size();
-        // Asking changes nothing.
-        EXPECT_EQ(sort.nameMarker(), nameMarker);
-        EXPECT_EQ(sort.dateMarker(), dateMarker);
+        const std::vector<RawDataFileInfo> listed = sortedAtStartThenClicked(sort, threeFiles(), c.clicks);
+        const RawDataListSort before = sort;
+        EXPECT_EQ(withNewOnes(sort, listed, newFiles), c.merged) << c.clicks.size();
+        EXPECT_TRUE(sort == before);   // asking changes nothing
     }
     // Into an empty list; nothing new.
-    RawDataListSort sort;
-    EXPECT_EQ(namesIn(newFiles, sort.mergeOrder(newFiles, 0)), QStringList({"AB.rec", "B2.rec", "Z.rec"}));
-    const std::vector<RawDataFileInfo> listed = threeFiles();
-    EXPECT_EQ(sort.mergeOrder(listed, 3), std::vector<int>({0, 1, 2}));
+    const RawDataListSort sort;
+    EXPECT_EQ(withNewOnes(sort, {}, newFiles), QStringList({"AB.rec", "B2.rec", "Z.rec"}));
+    EXPECT_TRUE(sort.insertionRows(threeFiles(), {}).empty());
 }
 
 TEST(RawDataFolder, ListsRecFilesInAnyCaseButNoFolders)

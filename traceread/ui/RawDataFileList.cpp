@@ -88,8 +88,7 @@ void RawDataFileList::listFolder(const QString &folder)
     m_folder = folder;
     m_scanner = std::make_unique<RawDataFolderScanner>(
         folder, [this](RawDataFolderScanner::Report report) { apply(std::move(report)); });
-    m_scanner->listWhole();
-    viewport()->setCursor(Qt::BusyCursor);
+    listWhole();
 }
 
 void RawDataFileList::refresh()
@@ -97,7 +96,13 @@ void RawDataFileList::refresh()
     if (!m_scanner)
         return;
     m_initialSortOnFill = true;
-    m_scanner->listWhole();
+    listWhole();
+}
+
+void RawDataFileList::listWhole()
+{
+    // Sorted on the scanner's thread as the rows will stand, unless a header is clicked meanwhile.
+    m_scanner->listWhole(m_initialSortOnFill ? RawDataListSort() : sortState());
     viewport()->setCursor(Qt::BusyCursor);
 }
 
@@ -116,7 +121,7 @@ void RawDataFileList::apply(RawDataFolderScanner::Report report)
 {
     using Status = RawDataFolderContents::Status;
     if (report.kind == RawDataFolderScanner::Report::Kind::Whole) {
-        m_model->replaceFiles(std::move(report.files), m_initialSortOnFill);
+        m_model->replaceFiles(std::move(report.files), m_initialSortOnFill, report.orderedBy);
         showMarkers();
         m_folderTold = false;
         if (!isFilling()) {

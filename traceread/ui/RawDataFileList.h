@@ -75,6 +75,7 @@ signals:
     void statusMessage(const QString &text);
 
 private:
+    void listWhole();
     void apply(RawDataFolderScanner::Report report);
     void showMarkers();
     void keepWidthsInLimits(int column, int oldSize, int newSize);
