@@ -72,13 +72,16 @@ RawDataFolderContents readRawDataFolder(const QString &folder, const QSet<QStrin
     HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
                                      FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
         // A folder without a match has none to give: there, but empty.
-        if (error == ERROR_FILE_NOT_FOUND)
+        if (GetLastError() == ERROR_FILE_NOT_FOUND)
             return finished(std::move(contents), true);
-        contents.status = error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY
-                              ? RawDataFolderContents::Status::Missing
-                              : RawDataFolderContents::Status::Unreadable;
+        // The search's own errors differ from system to system: the folder itself tells.
+        const DWORD attributes = GetFileAttributesW(nativePath(folder).c_str());
+        const DWORD error = GetLastError();
+        const bool missing = attributes == INVALID_FILE_ATTRIBUTES
+                                 ? error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                                 : !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+        contents.status = missing ? RawDataFolderContents::Status::Missing : RawDataFolderContents::Status::Unreadable;
         return contents;
     }
     do {

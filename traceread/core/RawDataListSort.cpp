@@ -94,14 +94,15 @@ std::vector<int> RawDataListSort::orderBy(const std::vector<RawDataFileInfo> &en
 {
     std::vector<int> order = identityOrder(entries.size());
     if (m_mode == Mode::Text) {
-        // Collation keys compare as the collator does, without its work per comparison.
+        // The collator itself, not its sort keys: as fast here, and Wine's
+        // keys do not sort as its comparison does.
         const QCollator collator = caseSensitiveCollator();
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(entries.size());
+        std::vector<QString> texts;
+        texts.reserve(entries.size());
         for (const RawDataFileInfo &entry : entries)
-            keys.push_back(collator.sortKey(textOf(entry, columnArgument)));
-        sortByKeys(order, keys, descending,
-                   [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return sign(a.compare(b)); });
+            texts.push_back(textOf(entry, columnArgument));
+        sortByKeys(order, texts, descending,
+                   [&collator](const QString &a, const QString &b) { return sign(collator.compare(a, b)); });
     } else {
         std::vector<qint64> keys;
         keys.reserve(entries.size());

@@ -76,7 +76,7 @@ public:
     std::vector<std::size_t> insertionRows(const std::vector<RawDataFileInfo> &listed,
                                            const std::vector<RawDataFileInfo> &added) const;
 
-    // The state after start and Refresh (initialSort()) is the state made.
+    // A state made anew equals the state after initialSort().
     bool operator==(const RawDataListSort &) const = default;
 
 private:
