@@ -69,8 +69,11 @@ FileStatus RegularFile::open(const QString &path)
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return FileStatus::NotRegular;
-    HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared with writers and with renaming and deleting: the acquisition
+    // program goes on appending to a recording while it is read, and may
+    // rotate it. Reads stay within the size at opening all the same.
+    HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return FileStatus::Unreadable;
     LARGE_INTEGER size{};

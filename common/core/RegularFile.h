@@ -31,8 +31,9 @@ public:
     RegularFile(const RegularFile &) = delete;
     RegularFile &operator=(const RegularFile &) = delete;
 
-    // Opens the file for reading (others may read it too). Ok, Missing,
-    // NotRegular or Unreadable; a file that was open is closed first.
+    // Opens the file for reading; others may go on reading, writing,
+    // renaming and deleting it meanwhile. Ok, Missing, NotRegular or
+    // Unreadable; a file that was open is closed first.
     FileStatus open(const QString &path);
     bool isOpen() const;
     void close();

@@ -15,10 +15,9 @@ declare -A left_out=(
   # Prints through a CUPS scheduler of its own: Windows prints through its spooler (not built for Windows).
   [traceread_print_tests]='*'
   # FIFOs, links to /dev/zero and Unix symbolic links do not exist on Windows (QFile::link makes a
-  # .lnk shortcut); a file being read is opened with read sharing only, so nobody can append to it or
-  # shorten it meanwhile; a file cannot be made unreadable by its mode.
+  # .lnk shortcut); a file cannot be made unreadable by its mode.
   # File names that are no UTF-8 bytes: Windows names are UTF-16 text.
-  [common_regular_file_tests]='FileNameBytes.*:RegularFile.RefusesWhatIsNoRegularFileWithoutBlocking:RegularFile.FollowsALinkToARegularFile:RegularFile.ReadsNoMoreThanTheSizeAtOpen:RegularFile.AFileThatShrankEndsEarly:RegularFile.LimitAndAccess'
+  [common_regular_file_tests]='FileNameBytes.*:RegularFile.RefusesWhatIsNoRegularFileWithoutBlocking:RegularFile.FollowsALinkToARegularFile:RegularFile.LimitAndAccess'
   # A FIFO in place of cb.cfg: no FIFOs on Windows.
   [rigsheet_add_board_tests]='RigsheetAddBoardForm.UnreadableCbConfigSaysTryFailedAndGoesOn'
   # The Linux walker over a sysfs tree of links and FIFOs; Windows walks the registry (rigsheet_windows_tests).

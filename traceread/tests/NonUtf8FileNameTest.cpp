@@ -49,15 +49,11 @@ protected:
 
 TEST_F(NonUtf8FileName, IsListedWithAReplacementCharacterAndViewLoadsIt)
 {
-    RawDataFileList *list = window->rawDataList();
-    QStringList captions;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        captions << list->topLevelItem(i)->text(0);
+    QStringList captions = listTexts(0);
     captions.sort();
     EXPECT_EQ(captions, QStringList({QStringLiteral(u"caf\ufffd.rec"), QStringLiteral("plain.rec")}));
 
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        list->topLevelItem(i)->setSelected(list->topLevelItem(i)->text(0).startsWith(QLatin1String("caf")));
+    selectRows({QStringLiteral(u"caf\ufffd.rec")});
     button("btnViewChart")->click();
     EXPECT_TRUE(messages.messages().isEmpty());
     expectLatinFileLoaded();

@@ -54,7 +54,8 @@ protected:
     std::pair<int, int> markers() const
     {
         auto imageNumber = [this](int column) {
-            const QImage shown = pictureOf(list()->headerItem()->icon(column));
+            const QImage shown =
+                pictureOf(qvariant_cast<QIcon>(list()->model()->headerData(column, Qt::Horizontal, Qt::DecorationRole)));
             if (shown.isNull())
                 return -1;
             for (TracereadImage image : {TracereadImage::SortAscending, TracereadImage::SortDescending})
@@ -65,13 +66,7 @@ protected:
         return {imageNumber(0), imageNumber(1)};
     }
 
-    void select(const QStringList &names)
-    {
-        list()->clearSelection();
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            if (names.contains(list()->topLevelItem(i)->text(0)))
-                list()->topLevelItem(i)->setSelected(true);
-    }
+    void select(const QStringList &names) { selectRows(names); }
 
     QLocale m_savedLocale;
 };
@@ -90,10 +85,14 @@ TEST_F(RawDataFileListTest, ListsNameAndLocaleDateNewestFirstWithTheDateMarker)
     EXPECT_EQ(lv->textElideMode(), Qt::ElideMiddle);
 
     EXPECT_EQ(lv->fileNames(), QStringList({"A.rec", "B.rec", "C.rec"}));
-    EXPECT_EQ(lv->topLevelItem(0)->text(1), "12/15/26 8:30:04 AM");
-    EXPECT_EQ(lv->topLevelItem(1)->text(1), "12/14/26");   // midnight: no time
-    EXPECT_EQ(lv->topLevelItem(2)->text(1), "12/13/26 5:05:58 PM");
-    EXPECT_EQ(pictureOf(lv->topLevelItem(0)->icon(0)), pictureOf(tracereadIcon(TracereadImage::RawDataFile)));
+    EXPECT_EQ(listTexts(0), QStringList({"A.rec", "B.rec", "C.rec"}));
+    // At midnight no time.
+    EXPECT_EQ(listTexts(1), QStringList({"12/15/26 8:30:04 AM", "12/14/26", "12/13/26 5:05:58 PM"}));
+    EXPECT_EQ(lv->model()->headerData(0, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(lv->model()->headerData(1, Qt::Horizontal).toString(), "Date");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(pictureOf(qvariant_cast<QIcon>(lv->model()->index(row, 0).data(Qt::DecorationRole))),
+                  pictureOf(tracereadIcon(TracereadImage::RawDataFile)));
     EXPECT_EQ(markers(), std::make_pair(-1, 14));
     EXPECT_FALSE(window->checkLimits());
 }
@@ -149,10 +148,10 @@ TEST_F(RawDataFileListTest, NewFilesShowAfterRefreshNewestFirstWithMarkersReset)
     clickHeader(0);
     EXPECT_EQ(list()->fileNames(), QStringList({"C.rec", "B.rec", "A.rec"}));
 
-    // What Refresh looks like while the list is filled.
+    // What Refresh looks like while the list is read and when its rows come.
     bool hourglass = false;
     QStringList enabled;
-    QObject::connect(list()->model(), &QAbstractItemModel::rowsInserted, window.get(), [&] {
+    QObject::connect(list()->model(), &QAbstractItemModel::modelReset, window.get(), [&] {
         const QCursor *cursor = QApplication::overrideCursor();
         hourglass = cursor && cursor->shape() == Qt::WaitCursor;
         for (const char *name : {"btnRefreshList", "btnOpenRawData", "btnViewChart"})
@@ -162,6 +161,8 @@ TEST_F(RawDataFileListTest, NewFilesShowAfterRefreshNewestFirstWithMarkersReset)
             enabled << "lvRawData";
     });
     button("btnRefreshList")->click();
+    EXPECT_TRUE(list()->isFilling());
+    waitUntilListed();
 
     EXPECT_TRUE(hourglass);
     EXPECT_TRUE(enabled.isEmpty()) << enabled.join(' ').toStdString();
@@ -173,18 +174,76 @@ TEST_F(RawDataFileListTest, NewFilesShowAfterRefreshNewestFirstWithMarkersReset)
         EXPECT_TRUE(button(name)->isEnabled()) << name;
     EXPECT_TRUE(list()->isEnabled());
 
-    // The menu item does the same.
+    // The menu item does the same; asked twice, the hourglass still goes once the list is read.
     QFile::remove(folder.filePath(QStringLiteral("D.REC")));
     action("Refresh1")->trigger();
+    action("Refresh1")->trigger();
+    waitUntilListed();
     EXPECT_EQ(list()->fileNames(), QStringList({"A.rec", "B.rec", "C.rec"}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(button("btnRefreshList")->isEnabled());
 }
 
 TEST_F(RawDataFileListTest, MissingFolderGivesAnEmptyListWithoutMessage)
 {
     window = std::make_unique<TfrmRawTracereader>(folder.filePath(QStringLiteral("nowhere")));
-    EXPECT_EQ(window->rawDataList()->topLevelItemCount(), 0);
+    waitUntilListed();
+    EXPECT_EQ(list()->model()->rowCount(), 0);
     button("btnRefreshList")->click();
-    EXPECT_EQ(window->rawDataList()->topLevelItemCount(), 0);
+    waitUntilListed();
+    EXPECT_EQ(list()->model()->rowCount(), 0);
+    // Still missing when the folder may have changed: nothing to tell.
+    list()->folderMayHaveChanged();
+    QTest::qWait(100);
+    EXPECT_TRUE(messages.messages().isEmpty());
+    EXPECT_EQ(statusBar()->message(), QString());
+}
+
+// The list is told that the folder may have changed (Follow tells it so).
+TEST_F(RawDataFileListTest, RecordingsGoneLeaveTheListWithAWordAndTheRestKeepOrderAndSelection)
+{
+    writeFile(QStringLiteral("D.rec"), recLines(1, 46368.0, 0), kOldest.addDays(-1));
+    list()->folderMayHaveChanged();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return list()->model()->rowCount() == 4; }, 5000));
+    select({"A.rec", "C.rec"});
+
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("A.rec"))));
+    list()->folderMayHaveChanged();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return list()->model()->rowCount() == 3; }, 5000));
+    EXPECT_EQ(list()->fileNames(), QStringList({"B.rec", "C.rec", "D.rec"}));
+    EXPECT_EQ(list()->selectedFileNames(), QStringList({"C.rec"}));
+    EXPECT_EQ(statusBar()->message(), "Gone from the folder: A.rec");
+
+    // Two at once, and a new one in the same look.
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("B.rec"))));
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("D.rec"))));
+    writeFile(QStringLiteral("E.rec"), recLines(1, 46372.0, 0), kNewest.addDays(1));
+    list()->folderMayHaveChanged();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return list()->fileNames() == QStringList({"E.rec", "C.rec"}); }, 5000))
+        << list()->fileNames().join(' ').toStdString();
+    EXPECT_EQ(list()->selectedFileNames(), QStringList({"C.rec"}));
+    EXPECT_EQ(statusBar()->message(), "Gone from the folder: 2 recordings");
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+TEST_F(RawDataFileListTest, AFolderThatVanishesIsToldItsRowsLeaveAndComeBackWithIt)
+{
+    const QString path = folder.path();
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    list()->folderMayHaveChanged();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return list()->model()->rowCount() == 0; }, 5000));
+    EXPECT_EQ(statusBar()->message(), QStringLiteral("Folder gone: ") + path);
+    // Told once.
+    statusBar()->setMessage(QStringLiteral("Completed "));
+    list()->folderMayHaveChanged();
+    QTest::qWait(100);
+    EXPECT_EQ(statusBar()->message(), "Completed ");
+
+    ASSERT_TRUE(QDir().mkpath(path));
+    writeFile(QStringLiteral("B.rec"), recLines(2, 46370.0, 200), kMiddle);
+    list()->folderMayHaveChanged();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return list()->model()->rowCount() == 1; }, 5000));
+    EXPECT_EQ(statusBar()->message(), QStringLiteral("Folder listed again: ") + path);
     EXPECT_TRUE(messages.messages().isEmpty());
 }
 

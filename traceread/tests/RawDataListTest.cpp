@@ -2,6 +2,8 @@
 #include "core/RawDataFolder.h"
 #include "core/RawDataListSort.h"
 
+#include "common/core/FileNameBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,89 +24,75 @@ private:
     QLocale m_saved;
 };
 
-// Day numbers count whole days from 30 December 1899.
-constexpr double kDay20261215 = 46371.0;
-constexpr double kSecond = 1.0 / 86400.0;
-
 struct DateTextCase
 {
     const char *locale;
     QDateTime lastWrite;
     const char *text;
-    double dayNumber;
 };
 
 using RawDataDateText = UnderLocale;
 
-TEST_F(RawDataDateText, ShortDateBlankLongTimeInTheLocaleAndReadBack)
+TEST_F(RawDataDateText, ShortDateBlankLongTimeInTheLocale)
 {
     const QDateTime morning(QDate(2026, 12, 15), QTime(8, 30, 4, 730));
     const QDateTime evening(QDate(2026, 12, 15), QTime(20, 5, 0));
     const QDateTime midnight(QDate(2026, 12, 15), QTime(0, 0));
-    const double morningDay = kDay20261215 + (8 * 3600 + 30 * 60 + 4) * kSecond;
-    const double eveningDay = kDay20261215 + (20 * 3600 + 5 * 60) * kSecond;
     const DateTextCase cases[] = {
-        {"en_US", morning, "12/15/26 8:30:04 AM", morningDay},
-        {"en_US", evening, "12/15/26 8:05:00 PM", eveningDay},
-        {"en_US", midnight, "12/15/26", kDay20261215},
-        {"de_DE", morning, "15.12.26 08:30:04", morningDay},
-        {"de_DE", midnight, "15.12.26", kDay20261215},
-        {"fr_FR", evening, "15/12/2026 20:05:00", eveningDay},
-        {"ja_JP", morning, "2026/12/15 8\u664230\u520604\u79d2", morningDay},
+        {"en_US", morning, "12/15/26 8:30:04 AM"},
+        {"en_US", evening, "12/15/26 8:05:00 PM"},
+        {"en_US", midnight, "12/15/26"},
+        {"de_DE", morning, "15.12.26 08:30:04"},
+        {"de_DE", midnight, "15.12.26"},
+        {"fr_FR", evening, "15/12/2026 20:05:00"},
+        {"ja_JP", morning, "2026/12/15 8\u664230\u520604\u79d2"},
     };
     for (const DateTextCase &c : cases) {
-        const QLocale locale{QLatin1String(c.locale)};
-        QLocale::setDefault(locale);
-        const QString text = rawDataDateText(c.lastWrite);
-        EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.locale;
-        double value = -1.0;
-        EXPECT_TRUE(TryParseDateTime(text, value)) << c.locale << " " << text.toStdString();
-        EXPECT_NEAR(value, c.dayNumber, 1e-9) << c.locale;
+        QLocale::setDefault(QLocale(QLatin1String(c.locale)));
+        EXPECT_EQ(rawDataDateText(c.lastWrite), QString::fromUtf8(c.text)) << c.locale;
     }
+    EXPECT_EQ(rawDataDateText(QDateTime()), QString());
 }
 
-TEST_F(RawDataDateText, TextsThatAreNoDateInTheLocaleReadAsZero)
+// A file dated in local time.
+RawDataFileInfo file(const char *name, const QDateTime &lastWrite)
 {
-    QLocale::setDefault(QLocale(QLatin1String("en_US")));
-    const char *texts[] = {"", "yesterday", "15.12.26 08:30:04", "13/45/26 8:30:04 AM", "12/15/26 8:30"};
-    for (const char *text : texts) {
-        double value = 1.0;
-        EXPECT_FALSE(TryParseDateTime(QString::fromUtf8(text), value)) << text;
-        EXPECT_EQ(value, 0.0) << text;
-    }
-    // The same text read in the locale it was written in.
-    double value = 0.0;
-    EXPECT_TRUE(TryParseDateTime(QStringLiteral("15.12.26 08:30:04"), value, QLocale(QLatin1String("de_DE"))));
+    return RawDataFileInfo{QString::fromUtf8(name), lastWrite.toUTC()};
 }
 
-TEST_F(RawDataDateText, TwoDigitYearsReadAsThisCenturyOrTheLastHalfOfTheOld)
+QDateTime at(int day, int hour, int minute = 0, int second = 2, int msec = 0)
 {
-    const QLocale us(QLatin1String("en_US"));
-    double value = 0.0;
-    ASSERT_TRUE(TryParseDateTime(QStringLiteral("1/1/00"), value, us));
-    EXPECT_EQ(value, 36526.0);   // 1 January 2000
-    ASSERT_TRUE(TryParseDateTime(QStringLiteral("12/31/49"), value, us));
-    EXPECT_EQ(value, 54788.0);   // 31 December 2049
-    ASSERT_TRUE(TryParseDateTime(QStringLiteral("1/1/50"), value, us));
-    EXPECT_EQ(value, 18264.0);   // 1 January 1950
+    return QDateTime(QDate(2026, 12, day), QTime(hour, minute, second, msec));
 }
 
 // Entries A (newest), B and C (oldest), in an order a file system might give.
-std::vector<RawDataListEntry> threeFiles()
+std::vector<RawDataFileInfo> threeFiles()
 {
-    auto entry = [](const char *name, int hour) {
-        return RawDataListEntry{QLatin1String(name),
-                                {rawDataDateText(QDateTime(QDate(2026, 12, 15), QTime(hour, 0, 2)))}};
-    };
-    return {entry("B.rec", 10), entry("C.rec", 9), entry("A.rec", 11)};
+    return {file("B.rec", at(15, 10)), file("C.rec", at(15, 9)), file("A.rec", at(15, 11))};
 }
 
-QStringList captionsIn(const std::vector<RawDataListEntry> &entries, const std::vector<int> &order)
+QStringList namesIn(const std::vector<RawDataFileInfo> &entries, const std::vector<int> &order)
 {
-    QStringList captions;
+    QStringList names;
     for (int index : order)
-        captions << entries[std::size_t(index)].caption;
-    return captions;
+        names << entries[std::size_t(index)].name;
+    return names;
+}
+
+// The entries as the list shows them after the initial sort and the clicks on header columns.
+std::vector<RawDataFileInfo> sortedAtStartThenClicked(RawDataListSort &sort, std::vector<RawDataFileInfo> entries,
+                                                      const std::vector<int> &clicks)
+{
+    auto apply = [&entries](const std::vector<int> &order) {
+        std::vector<RawDataFileInfo> sorted;
+        for (int index : order)
+            sorted.push_back(entries[std::size_t(index)]);
+        entries = sorted;
+    };
+    apply(sort.initialSort(entries));
+    for (int column : clicks)
+        apply(sort.columnClick(column, entries));
+    return entries;
 }
 
 using Marker = RawDataListSort::Marker;
@@ -138,26 +126,20 @@ TEST_F(RawDataListSorting, ColumnClicksFollowTheTableOfOrdersFlagsAndMarkers)
     for (const char *locale : {"en_US", "de_DE"}) {
         QLocale::setDefault(QLocale(QLatin1String(locale)));
         for (const ClickCase &c : cases) {
-            std::vector<RawDataListEntry> entries = threeFiles();
             RawDataListSort sort;
-            auto apply = [&entries](const std::vector<int> &order) {
-                std::vector<RawDataListEntry> sorted;
-                for (int index : order)
-                    sorted.push_back(entries[std::size_t(index)]);
-                entries = sorted;
-            };
-            apply(sort.initialSort(entries));
-            for (int column : c.clicks)
-                apply(sort.columnClick(column, entries));
+            const std::vector<RawDataFileInfo> entries = sortedAtStartThenClicked(sort, threeFiles(), c.clicks);
             const std::string name = locale + std::string(" clicks ") + std::to_string(c.clicks.size());
-            QStringList captions;
-            for (const RawDataListEntry &entry : entries)
-                captions << entry.caption;
-            EXPECT_EQ(captions, c.order) << name;
+            QStringList names;
+            for (const RawDataFileInfo &entry : entries)
+                names << entry.name;
+            EXPECT_EQ(names, c.order) << name;
             EXPECT_EQ(sort.nameDescending(), c.nameDescending) << name;
             EXPECT_EQ(sort.dateDescending(), c.dateDescending) << name;
             EXPECT_EQ(sort.nameMarker(), c.nameMarker) << name;
             EXPECT_EQ(sort.dateMarker(), c.dateMarker) << name;
+            // The order of the last sort is the order the list now has.
+            const std::vector<int> unchanged{0, 1, 2};
+            EXPECT_EQ(sort.lastSortOrder(entries), unchanged) << name;
         }
     }
 }
@@ -166,63 +148,124 @@ TEST_F(RawDataListSorting, ComparisonRules)
 {
     QLocale::setDefault(QLocale(QLatin1String("en_US")));
     RawDataListSort sort;   // date-time mode, flags clear
-    const RawDataListEntry older{"x.rec", {"12/15/26 9:00:00 AM"}};
-    const RawDataListEntry newer{"y.rec", {"12/15/26 9:00:02 AM"}};
-    const RawDataListEntry unreadable{"z.rec", {"not a date"}};
-    const RawDataListEntry noSubItems{"w.rec", {}};
+    const RawDataFileInfo older = file("x.rec", at(15, 9, 0, 0));
+    const RawDataFileInfo newer = file("y.rec", at(15, 9, 0, 2));
+    const RawDataFileInfo sameSecond = file("v.rec", at(15, 9, 0, 0, 999));
+    const RawDataFileInfo undated{QStringLiteral("z.rec"), QDateTime()};
+    const RawDataFileInfo alsoUndated{QStringLiteral("w.rec"), QDateTime()};
 
     EXPECT_EQ(sort.CompareRawDataItems(nullptr, &older, 0), 0);
     EXPECT_EQ(sort.CompareRawDataItems(&older, nullptr, 0), 0);
     EXPECT_EQ(sort.CompareRawDataItems(&older, &newer, 0), -1);
     EXPECT_EQ(sort.CompareRawDataItems(&newer, &older, 0), 1);
     EXPECT_EQ(sort.CompareRawDataItems(&older, &older, 0), 0);
-    // A text that cannot be read is older than any date; two such are equal.
-    EXPECT_EQ(sort.CompareRawDataItems(&unreadable, &older, 0), -1);
-    EXPECT_EQ(sort.CompareRawDataItems(&unreadable, &noSubItems, 0), 0);
-    // The captions are no dates either.
+    // Shown alike, to the second: equal.
+    EXPECT_EQ(sort.CompareRawDataItems(&older, &sameSecond, 0), 0);
+    // A file without a date is older than any; two such are equal.
+    EXPECT_EQ(sort.CompareRawDataItems(&undated, &older, 0), -1);
+    EXPECT_EQ(sort.CompareRawDataItems(&undated, &alsoUndated, 0), 0);
+    // The names are no dates.
     EXPECT_EQ(sort.CompareRawDataItems(&older, &newer, -1), 0);
 
     // After a click on Date the Date flag is set: comparisons are negated.
-    const std::vector<RawDataListEntry> none;
+    const std::vector<RawDataFileInfo> none;
     sort.columnClick(1, none);
     EXPECT_EQ(sort.CompareRawDataItems(&older, &newer, 0), 1);
     // Name sorts compare with the locale's collation, case-sensitive: a
     // before A. A second Name click sets the Name flag: negated.
     sort.columnClick(0, none);
-    const RawDataListEntry lower{"a.rec", {}};
-    const RawDataListEntry upper{"A.rec", {}};
+    const RawDataFileInfo lower{QStringLiteral("a.rec"), QDateTime()};
+    const RawDataFileInfo upper{QStringLiteral("A.rec"), QDateTime()};
     EXPECT_EQ(sort.CompareRawDataItems(&lower, &upper, -1), -1);
     sort.columnClick(0, none);
     EXPECT_EQ(sort.CompareRawDataItems(&lower, &upper, -1), 1);
 }
 
-TEST_F(RawDataListSorting, NamesInTheLocaleCollationCaseSensitive)
+TEST_F(RawDataListSorting, NamesInTheLocaleCollationCaseSensitiveAsShown)
 {
     QLocale::setDefault(QLocale(QLatin1String("en_US")));
-    std::vector<RawDataListEntry> entries;
+    std::vector<RawDataFileInfo> entries;
     for (const char *name : {"b.rec", "B.rec", "A.rec", "a.rec", "10.rec", "9.rec", "\u00e4.rec"})
-        entries.push_back({QString::fromUtf8(name), {}});
+        entries.push_back({QString::fromUtf8(name), QDateTime()});
+    // "caf\xe9.rec" from an old system sorts as the operator reads it, with U+FFFD.
+    entries.push_back({common::fileNameFromBytes("caf\xe9.rec"), QDateTime()});
     RawDataListSort sort;
     sort.initialSort(entries);
     const std::vector<int> order = sort.columnClick(0, entries);
-    EXPECT_EQ(captionsIn(entries, order),
-              QStringList({"10.rec", "9.rec", "a.rec", "A.rec", QString::fromUtf8("\u00e4.rec"), "b.rec", "B.rec"}));
+    QStringList shown;
+    for (int index : order)
+        shown << common::shownFileName(entries[std::size_t(index)].name);
+    EXPECT_EQ(shown, QStringList({"10.rec", "9.rec", "a.rec", "A.rec", QString::fromUtf8("\u00e4.rec"), "b.rec",
+                                  "B.rec", QStringLiteral(u"caf\ufffd.rec")}));
 }
 
-TEST_F(RawDataListSorting, EqualDatesKeepTheirOrderAndUnreadableDatesSortOldest)
+TEST_F(RawDataListSorting, EqualDatesKeepTheirOrderAndUndatedFilesSortOldest)
 {
     QLocale::setDefault(QLocale(QLatin1String("de_DE")));
-    const std::vector<RawDataListEntry> entries{
-        {"first.rec", {"15.12.26 09:00:00"}},
-        {"bad.rec", {"12/15/26 9:00:00 AM"}},   // written in another locale
-        {"second.rec", {"15.12.26 09:00:00"}},
-        {"newest.rec", {"16.12.26"}},
+    const std::vector<RawDataFileInfo> entries{
+        file("first.rec", at(15, 9, 0, 0, 100)),
+        {QStringLiteral("undated.rec"), QDateTime()},
+        file("second.rec", at(15, 9, 0, 0, 900)),   // the same second
+        file("newest.rec", at(16, 0, 0, 0)),
     };
     RawDataListSort sort;
-    EXPECT_EQ(captionsIn(entries, sort.initialSort(entries)),
-              QStringList({"newest.rec", "first.rec", "second.rec", "bad.rec"}));
-    EXPECT_EQ(captionsIn(entries, sort.columnClick(1, entries)),
-              QStringList({"bad.rec", "first.rec", "second.rec", "newest.rec"}));
+    EXPECT_EQ(namesIn(entries, sort.initialSort(entries)),
+              QStringList({"newest.rec", "first.rec", "second.rec", "undated.rec"}));
+    EXPECT_EQ(namesIn(entries, sort.columnClick(1, entries)),
+              QStringList({"undated.rec", "first.rec", "second.rec", "newest.rec"}));
+}
+
+// The list as it stands, in the order of the last sort, with new entries
+// where insertionRows() puts them.
+QStringList withNewOnes(const RawDataListSort &sort, const std::vector<RawDataFileInfo> &listed,
+                        const std::vector<RawDataFileInfo> &added)
+{
+    const std::vector<std::size_t> rows = sort.insertionRows(listed, added);
+    QStringList names(qsizetype(listed.size() + added.size()));
+    std::vector<bool> taken(names.size(), false);
+    for (std::size_t k = 0; k < added.size(); ++k) {
+        names[qsizetype(rows[k])] = added[k].name;
+        taken[rows[k]] = true;
+    }
+    std::size_t next = 0;
+    for (const RawDataFileInfo &entry : listed) {
+        while (taken[next])
+            ++next;
+        names[qsizetype(next++)] = entry.name;
+    }
+    return names;
+}
+
+struct MergeCase
+{
+    std::vector<int> clicks;   // header columns, after the initial sort
+    QStringList merged;
+};
+
+TEST_F(RawDataListSorting, NewEntriesGoWhereTheLastSortPutsThemAfterEqualOnes)
+{
+    QLocale::setDefault(QLocale(QLatin1String("en_US")));
+    // B, C and A as the folder gave them; the new: AB the newest and by name
+    // between A and B; B2 dated as B; Z the oldest.
+    const std::vector<RawDataFileInfo> newFiles{file("AB.rec", at(16, 8)), file("Z.rec", at(14, 8)),
+                                                file("B2.rec", at(15, 10))};
+    const MergeCase cases[] = {
+        {{}, {"AB.rec", "A.rec", "B.rec", "B2.rec", "C.rec", "Z.rec"}},   // newest first
+        {{1}, {"Z.rec", "C.rec", "B.rec", "B2.rec", "A.rec", "AB.rec"}},  // oldest first
+        {{0}, {"A.rec", "AB.rec", "B.rec", "B2.rec", "C.rec", "Z.rec"}},  // names ascending
+        {{0, 0}, {"Z.rec", "C.rec", "B2.rec", "B.rec", "AB.rec", "A.rec"}},
+    };
+    for (const MergeCase &c : cases) {
+        RawDataListSort sort;
+        const std::vector<RawDataFileInfo> listed = sortedAtStartThenClicked(sort, threeFiles(), c.clicks);
+        const RawDataListSort before = sort;
+        EXPECT_EQ(withNewOnes(sort, listed, newFiles), c.merged) << c.clicks.size();
+        EXPECT_TRUE(sort == before);   // asking changes nothing
+    }
+    // Into an empty list; nothing new.
+    const RawDataListSort sort;
+    EXPECT_EQ(withNewOnes(sort, {}, newFiles), QStringList({"AB.rec", "B2.rec", "Z.rec"}));
+    EXPECT_TRUE(sort.insertionRows(threeFiles(), {}).empty());
 }
 
 TEST(RawDataFolder, ListsRecFilesInAnyCaseButNoFolders)
@@ -239,15 +282,27 @@ TEST(RawDataFolder, ListsRecFilesInAnyCaseButNoFolders)
     }
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.rec")));
 
+    RawDataFolderContents contents = readRawDataFolder(folder.path());
+    EXPECT_EQ(contents.status, RawDataFolderContents::Status::Read);
     QStringList names;
-    for (const RawDataFileInfo &file : findRawDataFiles(folder.path())) {
+    for (const RawDataFileInfo &file : contents.files) {
         names << file.name;
         EXPECT_EQ(file.lastWrite, stamp) << file.name.toStdString();
     }
     names.sort();
     EXPECT_EQ(names, QStringList({".hidden.rec", "B.REC", "a.rec", "c.Rec"}));
 
-    EXPECT_TRUE(findRawDataFiles(folder.filePath(QStringLiteral("missing"))).empty());
+    // Names the caller knows come without a time.
+    contents = readRawDataFolder(folder.path(), {QStringLiteral("a.rec"), QStringLiteral("gone.rec")});
+    ASSERT_EQ(contents.files.size(), 4u);
+    for (const RawDataFileInfo &file : contents.files)
+        EXPECT_EQ(file.lastWrite.isValid(), file.name != "a.rec") << file.name.toStdString();
+
+    contents = readRawDataFolder(folder.filePath(QStringLiteral("missing")));
+    EXPECT_EQ(contents.status, RawDataFolderContents::Status::Missing);
+    EXPECT_TRUE(contents.files.empty());
+    contents = readRawDataFolder(folder.filePath(QStringLiteral("a.rec")));
+    EXPECT_EQ(contents.status, RawDataFolderContents::Status::Missing);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST_F(ViewerCommandsWindowTest, CursorKeyTurnsTheCursorOnOverTheChart)
     EXPECT_EQ(*cursor->markedPoint(), 3u);
 }
 
-TEST_F(ViewerCommandsWindowTest, FollowListsNewRecordingsKeepingSortAndSelection)
+TEST_F(ViewerCommandsWindowTest, FollowListsNewRecordingsAndPrunesDeletedOnesKeepingSortAndSelection)
 {
     writeFile("b.rec", recLines(3, 46370.5, 0), QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
     writeFile("d.rec", recLines(3, 46371.5, 0), QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
@@ -64,7 +64,7 @@ TEST_F(ViewerCommandsWindowTest, FollowListsNewRecordingsKeepingSortAndSelection
     // Sorted by name, d selected.
     list->header()->sectionClicked(0);
     ASSERT_EQ(list->fileNames(), QStringList({"b.rec", "d.rec"}));
-    list->topLevelItem(1)->setSelected(true);
+    selectRows({"d.rec"});
     action("Follow1")->trigger();
 
     writeFile("c.rec", recLines(3, 46372.5, 0));
@@ -73,6 +73,13 @@ TEST_F(ViewerCommandsWindowTest, FollowListsNewRecordingsKeepingSortAndSelection
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->fileNames() == expected; }, 5000)) << list->fileNames().join(' ').toStdString();
     EXPECT_EQ(list->selectedFileNames(), QStringList{"d.rec"});
     EXPECT_EQ(list->sortState().nameMarker(), RawDataListSort::Marker::Ascending);
+
+    // A recording deleted leaves the list, and the status bar says so.
+    ASSERT_TRUE(QFile::remove(folder.filePath("b.rec")));
+    const QStringList left{"a.rec", "c.rec", "d.rec"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->fileNames() == left; }, 5000)) << list->fileNames().join(' ').toStdString();
+    EXPECT_EQ(list->selectedFileNames(), QStringList{"d.rec"});
+    EXPECT_EQ(statusBar()->message(), "Gone from the folder: b.rec");
 }
 
 } // namespace

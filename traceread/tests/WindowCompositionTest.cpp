@@ -155,11 +155,12 @@ TEST_F(WindowComposition, FileListStaysBetweenItsLimitsOf125And265Pixels)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     auto *splitter = child<QSplitter>("Splitter1");
-    QTreeWidget *list = window->rawDataList();
+    QTreeView *list = window->rawDataList();
+    waitUntilListed();
     EXPECT_EQ(list->objectName(), "lvRawData");
-    EXPECT_EQ(list->topLevelItemCount(), 0);
-    EXPECT_EQ(list->headerItem()->text(0), "Name");
-    EXPECT_EQ(list->headerItem()->text(1), "Date");
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), "Date");
     EXPECT_FALSE(splitter->childrenCollapsible());
 
     QSplitterHandle *handle = splitter->handle(1);

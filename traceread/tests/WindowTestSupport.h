@@ -96,8 +96,40 @@ protected:
         return path;
     }
 
-    // A new window that lists the folder.
-    void reopenOnFolder() { window = std::make_unique<TfrmRawTracereader>(folder.path()); }
+    // A new window that lists the folder, once its list is filled.
+    void reopenOnFolder()
+    {
+        window = std::make_unique<TfrmRawTracereader>(folder.path());
+        waitUntilListed();
+    }
+
+    // Until the list has shown the last listing of its whole folder asked for.
+    void waitUntilListed() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->rawDataList()->isFilling(); }, 10000));
+    }
+
+    // The texts of a column of the file list, top to bottom.
+    QStringList listTexts(int column) const
+    {
+        const QAbstractItemModel *rows = window->rawDataList()->model();
+        QStringList texts;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            texts << rows->index(row, column).data().toString();
+        return texts;
+    }
+
+    // Selects the rows whose name shows as one of names, and no other.
+    void selectRows(const QStringList &names) const
+    {
+        RawDataFileList *list = window->rawDataList();
+        list->clearSelection();
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex name = list->model()->index(row, 0);
+            if (names.contains(name.data().toString()))
+                list->selectionModel()->select(name, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
 
     // n lines "time<TAB>signal", times from start in steps of one minute.
     static QByteArray recLines(int n, double start, double signalBase)

@@ -1,8 +1,6 @@
 #include "ui/RawDataFileList.h"
 
 #include "common/core/FileNameBytes.h"
-#include "core/RawDataDateText.h"
-#include "core/RawDataFolder.h"
 #include "ui/TracereadIcons.h"
 
 #include <QHeaderView>
@@ -13,22 +11,20 @@
 namespace {
 
 constexpr double kDesignCharacterWidth = 5.0;
-// A row's file name as the system knows it; the caption shows it.
-constexpr int kFileNameRole = Qt::UserRole;
 
-QIcon markerIcon(RawDataListSort::Marker marker)
+QVariant markerPicture(RawDataListSort::Marker marker)
 {
     switch (marker) {
     case RawDataListSort::Marker::Ascending: return tracereadIcon(TracereadImage::SortAscending);
     case RawDataListSort::Marker::Descending: return tracereadIcon(TracereadImage::SortDescending);
     case RawDataListSort::Marker::None: break;
     }
-    return QIcon();
+    return QVariant();
 }
 
 } // namespace
 
-RawDataFileList::RawDataFileList(QWidget *parent) : QTreeWidget(parent)
+RawDataFileList::RawDataFileList(QWidget *parent) : QTreeView(parent), m_model(new RawDataListModel(this))
 {
     setObjectName(QStringLiteral("lvRawData"));
     setToolTip(QStringLiteral("Click column to sort by name or date"));
@@ -39,14 +35,16 @@ RawDataFileList::RawDataFileList(QWidget *parent) : QTreeWidget(parent)
     setMaximumWidth(scaled(kListMaximumWidth));
     setTextElideMode(Qt::ElideMiddle);
 
-    setColumnCount(2);
-    setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Date")});
+    // One picture for every row.
+    m_model->setNamePicture(tracereadIcon(TracereadImage::RawDataFile));
+    setModel(m_model);
     setRootIsDecorated(false);
+    setItemsExpandable(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSortingEnabled(false);   // the list keeps no order of its own
+    setSortingEnabled(false);   // the list sorts only when told to
 
     QHeaderView *head = header();
     head->setSectionsMovable(false);
@@ -69,6 +67,8 @@ RawDataFileList::RawDataFileList(QWidget *parent) : QTreeWidget(parent)
     showMarkers();
 }
 
+RawDataFileList::~RawDataFileList() = default;
+
 int RawDataFileList::scaled(int pixels) const
 {
     const double factor = std::max(1.0, fontMetrics().averageCharWidth() / kDesignCharacterWidth);
@@ -83,96 +83,97 @@ void RawDataFileList::keepWidthsInLimits(int column, int, int newSize)
         header()->resizeSection(column, std::clamp(newSize, minimum, maximum));
 }
 
-void RawDataFileList::FillRawDataList(bool clear, const QString &folder)
+void RawDataFileList::listFolder(const QString &folder)
 {
-    if (clear)
-        QTreeWidget::clear();
-    QList<QTreeWidgetItem *> rows;
-    for (const RawDataFileInfo &file : findRawDataFiles(folder))
-        rows.append(rowOf(file));
-    addTopLevelItems(rows);
+    m_folder = folder;
+    m_scanner = std::make_unique<RawDataFolderScanner>(
+        folder, [this](RawDataFolderScanner::Report report) { apply(std::move(report)); });
+    listWhole();
 }
 
-QTreeWidgetItem *RawDataFileList::rowOf(const RawDataFileInfo &file)
+void RawDataFileList::refresh()
 {
-    auto *row = new QTreeWidgetItem({common::shownFileName(file.name), rawDataDateText(file.lastWrite)});
-    row->setData(0, kFileNameRole, file.name);   // the name's bytes, for the load
-    row->setIcon(0, tracereadIcon(TracereadImage::RawDataFile));
-    return row;
+    if (!m_scanner)
+        return;
+    m_initialSortOnFill = true;
+    listWhole();
 }
 
-void RawDataFileList::addNewFiles(const QString &folder)
+void RawDataFileList::listWhole()
 {
-    const QStringList listed = fileNames();
-    for (const RawDataFileInfo &file : findRawDataFiles(folder)) {
-        if (listed.contains(file.name))
-            continue;
-        QTreeWidgetItem *row = rowOf(file);
-        const std::size_t at = m_sort.insertionIndex(entries(), {row->text(0), {row->text(1)}});
-        insertTopLevelItem(int(at), row);
+    // Sorted on the scanner's thread as the rows will stand, unless a header is clicked meanwhile.
+    m_scanner->listWhole(m_initialSortOnFill ? RawDataListSort() : sortState());
+    viewport()->setCursor(Qt::BusyCursor);
+}
+
+bool RawDataFileList::isFilling() const
+{
+    return m_scanner && m_scanner->listingWhole();
+}
+
+void RawDataFileList::folderMayHaveChanged()
+{
+    if (m_scanner)
+        m_scanner->lookForChanges();
+}
+
+void RawDataFileList::apply(RawDataFolderScanner::Report report)
+{
+    using Status = RawDataFolderContents::Status;
+    if (report.kind == RawDataFolderScanner::Report::Kind::Whole) {
+        m_model->replaceFiles(std::move(report.files), m_initialSortOnFill, report.orderedBy);
+        showMarkers();
+        m_folderTold = false;
+        if (!isFilling()) {
+            m_initialSortOnFill = false;
+            viewport()->unsetCursor();
+            emit filled();
+        }
+        return;
     }
-}
-
-std::vector<RawDataListEntry> RawDataFileList::entries() const
-{
-    std::vector<RawDataListEntry> list;
-    list.reserve(std::size_t(topLevelItemCount()));
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *row = topLevelItem(i);
-        list.push_back({row->text(0), {row->text(1)}});
+    const int removed = m_model->removeFiles(report.removed);
+    m_model->addFiles(std::move(report.files));
+    const QString folder = common::shownFileName(m_folder);
+    if (report.status == Status::Missing) {
+        m_folderTold = true;
+        emit statusMessage(QStringLiteral("Folder gone: ") + folder);
+    } else if (report.status == Status::Unreadable) {
+        m_folderTold = true;
+        emit statusMessage(QStringLiteral("Folder cannot be read: ") + folder);
+    } else if (m_folderTold) {
+        m_folderTold = false;
+        emit statusMessage(QStringLiteral("Folder listed again: ") + folder);
+    } else if (removed == 1) {
+        emit statusMessage(QStringLiteral("Gone from the folder: ") + common::shownFileName(*report.removed.begin()));
+    } else if (removed > 1) {
+        emit statusMessage(QStringLiteral("Gone from the folder: %1 recordings").arg(removed));
     }
-    return list;
-}
-
-void RawDataFileList::reorder(const std::vector<int> &order)
-{
-    // Taking the rows out loses their selection: note it and give it back.
-    QTreeWidgetItem *current = currentItem();
-    const QList<QTreeWidgetItem *> selected = selectedItems();
-    const QList<QTreeWidgetItem *> taken = invisibleRootItem()->takeChildren();
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(taken.size());
-    for (int index : order)
-        rows.append(taken.at(index));
-    addTopLevelItems(rows);
-    if (current)
-        setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    for (QTreeWidgetItem *row : selected)
-        row->setSelected(true);
 }
 
 void RawDataFileList::showMarkers()
 {
-    headerItem()->setIcon(0, markerIcon(m_sort.nameMarker()));
-    headerItem()->setIcon(1, markerIcon(m_sort.dateMarker()));
-}
-
-void RawDataFileList::initialSort()
-{
-    reorder(m_sort.initialSort(entries()));
-    showMarkers();
+    m_model->setHeaderData(0, Qt::Horizontal, markerPicture(sortState().nameMarker()), Qt::DecorationRole);
+    m_model->setHeaderData(1, Qt::Horizontal, markerPicture(sortState().dateMarker()), Qt::DecorationRole);
 }
 
 void RawDataFileList::columnClick(int column)
 {
-    reorder(m_sort.columnClick(column, entries()));
+    m_model->columnClick(column);
     showMarkers();
 }
 
 QStringList RawDataFileList::selectedFileNames() const
 {
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QStringList names;
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        if (topLevelItem(i)->isSelected())
-            names << topLevelItem(i)->data(0, kFileNameRole).toString();
-    }
+    names.reserve(rows.size());
+    for (const QModelIndex &row : rows)
+        names << m_model->files()[std::size_t(row.row())].name;
     return names;
 }
 
 QStringList RawDataFileList::fileNames() const
 {
-    QStringList names;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        names << topLevelItem(i)->data(0, kFileNameRole).toString();
-    return names;
+    return m_model->fileNames();
 }

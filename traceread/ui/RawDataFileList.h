@@ -1,14 +1,19 @@
 #pragma once
 
-#include "core/RawDataFolder.h"
-#include "core/RawDataListSort.h"
+#include "core/RawDataFolderScanner.h"
+#include "core/RawDataListModel.h"
 
 #include <QStringList>
-#include <QTreeWidget>
+#include <QTreeView>
+
+#include <memory>
 
 // The raw data file list lvRawData: one row per *.rec file of the RawData
-// folder, its name and its last-write date and time, sorted by clicks on the
-// column headers (the rules live in RawDataListSort).
+// folder, its name and its last-write date and time (RawDataListModel),
+// sorted by clicks on the column headers (the rules live in RawDataListSort).
+// The folder is read on a thread of its own (RawDataFolderScanner): the
+// window shows at once and answers while a large folder or a slow share is
+// listed; the rows come when the listing is done.
 //
 // Columns "Name" (125 pixels, fixed) and "Date" (120, resizable between 100
 // and 120); the list itself is 125 to 265 pixels wide. These sizes suit an
@@ -16,7 +21,7 @@
 // them alike (see scaled()). A name too long for its column loses its middle,
 // so the end that tells recordings apart stays in view. Several rows can be
 // selected, a click selects the whole row, and nothing is edited in place.
-class RawDataFileList : public QTreeWidget
+class RawDataFileList : public QTreeView
 {
     Q_OBJECT
 
@@ -28,21 +33,29 @@ public:
     static constexpr int kListMaximumWidth = 265;
 
     explicit RawDataFileList(QWidget *parent = nullptr);
+    ~RawDataFileList() override;
 
     // A size of the list in pixels for this list's font.
     int scaled(int pixels) const;
 
-    // Adds one row per raw data file of the folder, in the order the file
-    // system gives them; removes every row first when clear is set. A missing
-    // or empty folder adds nothing.
-    void FillRawDataList(bool clear, const QString &folder);
+    // Start: lists the folder (no trailing separator) from now on. Its files
+    // come in the order of the last sort: newest first, unless a header was
+    // clicked meanwhile. A missing or empty folder lists nothing, silently.
+    void listFolder(const QString &folder);
+    // Refresh: the folder listed anew; its files replace the rows, newest
+    // first, the Date header marked descending.
+    void refresh();
+    // A listing of the whole folder is under way (filled() follows).
+    bool isFilling() const;
 
-    // Files of the folder not listed yet join the list where its last sort
-    // puts them; the rows there keep their order and selection.
-    void addNewFiles(const QString &folder);
+    // The folder may have changed. Recordings new to it join the list where
+    // its last sort puts them; recordings gone leave it; the rows there keep
+    // their order and selection. What went is told through statusMessage,
+    // and so is a folder that went missing (its rows leave) or cannot be read
+    // (they stay). Looks in the background; calls while a look is under way
+    // become one more look.
+    void folderMayHaveChanged();
 
-    // Start and Refresh: newest first, the Date header marked descending.
-    void initialSort();
     // A click on header column 0 (Name) or 1 (Date). The selection stays.
     void columnClick(int column);
 
@@ -53,14 +66,23 @@ public:
     // Every file name, top to bottom, likewise.
     QStringList fileNames() const;
 
-    const RawDataListSort &sortState() const { return m_sort; }
+    const RawDataListSort &sortState() const { return m_model->sortState(); }
+
+signals:
+    // The rows of a whole listing (start, Refresh) are shown.
+    void filled();
+    // A word for the status bar about what happened to the folder.
+    void statusMessage(const QString &text);
 
 private:
-    static QTreeWidgetItem *rowOf(const RawDataFileInfo &file);
-    std::vector<RawDataListEntry> entries() const;
-    void reorder(const std::vector<int> &order);
+    void listWhole();
+    void apply(RawDataFolderScanner::Report report);
     void showMarkers();
     void keepWidthsInLimits(int column, int oldSize, int newSize);
 
-    RawDataListSort m_sort;
+    RawDataListModel *m_model;
+    QString m_folder;
+    std::unique_ptr<RawDataFolderScanner> m_scanner;
+    bool m_initialSortOnFill = false;
+    bool m_folderTold = false;   // the status bar said the folder went missing or could not be read
 };

@@ -19,12 +19,19 @@ RawDataLoadCommands::RawDataLoadCommands(const Controls &controls, const QString
     : m_controls(controls), m_rawDataFolder(rawDataFolder), m_openDialog(&RawDataOpenDialog::run)
 {
     new RawDataDropTarget(controls.window, [this](const QStringList &paths) { loadDropped(paths); });
+    QObject::connect(controls.list, &RawDataFileList::statusMessage, controls.statusBar, &RawDataStatusBar::setMessage);
+    QObject::connect(controls.list, &RawDataFileList::filled, controls.list, [this] {
+        if (!m_refreshing)
+            return;
+        m_refreshing = false;
+        QApplication::restoreOverrideCursor();
+        setRefreshControlsEnabled(true);
+    });
 }
 
 void RawDataLoadCommands::fillAtStart()
 {
-    m_controls.list->FillRawDataList(false, m_rawDataFolder);
-    m_controls.list->initialSort();
+    m_controls.list->listFolder(m_rawDataFolder);
 }
 
 void RawDataLoadCommands::setLoadControlsEnabled(bool enabled)
@@ -117,20 +124,23 @@ void RawDataLoadCommands::open()
         LoadRawDataFiles(files);
 }
 
+void RawDataLoadCommands::setRefreshControlsEnabled(bool enabled)
+{
+    const std::initializer_list<QWidget *> controls{m_controls.refreshButton, m_controls.list, m_controls.openButton,
+                                                    m_controls.viewButton};
+    for (QWidget *control : controls)
+        control->setEnabled(enabled);
+}
+
 void RawDataLoadCommands::refresh()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QList<QWidget *> controls{m_controls.refreshButton, m_controls.list, m_controls.openButton,
-                                    m_controls.viewButton};
-    for (QWidget *control : controls)
-        control->setEnabled(false);
-    common::ScopeExit restorer([&controls] {
-        QApplication::restoreOverrideCursor();
-        for (QWidget *control : controls)
-            control->setEnabled(true);
-    });
-    m_controls.list->FillRawDataList(true, m_rawDataFolder);
-    m_controls.list->initialSort();
+    // Asked again meanwhile (the menu stays available), the list is read once more.
+    if (!m_refreshing) {
+        m_refreshing = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        setRefreshControlsEnabled(false);
+    }
+    m_controls.list->refresh();
 }
 
 void RawDataLoadCommands::columnClick(int column)
@@ -144,11 +154,6 @@ void RawDataLoadCommands::view()
     for (const QString &name : m_controls.list->selectedFileNames())
         paths << QDir(m_rawDataFolder).filePath(name);
     loadTimed(paths);
-}
-
-void RawDataLoadCommands::addNewRecordings()
-{
-    m_controls.list->addNewFiles(m_rawDataFolder);
 }
 
 void RawDataLoadCommands::loadTimed(const QStringList &paths, LoadObserver *observer)

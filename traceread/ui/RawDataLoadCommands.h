@@ -56,14 +56,13 @@ public:
     // the text to show (empty when none failed).
     QString loadAgain(const QStringList &paths);
 
-    void fillAtStart();                 // the list filled and sorted, newest first
+    void fillAtStart();                 // the list filled in the background, newest first
     void open();                        // Open
     void view();                        // View: the selected entries, timed
-    void refresh();                     // Refresh
+    // Refresh: the hourglass and the list's controls disabled until the list
+    // is filled anew.
+    void refresh();
     void columnClick(int column);       // a click on a header column
-    // Recordings new to the folder join the list where its last sort puts
-    // them; its order and selection stay.
-    void addNewRecordings();
 
 private:
     // LoadObserver
@@ -73,6 +72,7 @@ private:
     void progressChanged(int percent) override;
 
     void setLoadControlsEnabled(bool enabled);
+    void setRefreshControlsEnabled(bool enabled);
     // Loads the files as View does: the time panel tells how long it took.
     void loadTimed(const QStringList &paths, LoadObserver *observer = nullptr);
     // Dropped raw data files load as View loads them; the files that fail are
@@ -84,4 +84,5 @@ private:
     OpenDialogRunner m_openDialog;
     LoadedListener m_loaded;
     std::function<void(bool)> m_busy;
+    bool m_refreshing = false;
 };

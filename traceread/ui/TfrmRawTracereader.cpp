@@ -79,7 +79,7 @@ TfrmRawTracereader::TfrmRawTracereader(const QString &rawDataFolder, QWidget *pa
     m_loadCommands->setBusyListener([this](bool busy) { m_follower->hold(busy); });
     m_follower->setReload([this](const QStringList &paths) { return m_loadCommands->loadAgain(paths); });
     connect(m_follower, &RawDataFollower::folderChanged, this,
-            common::guard([this] { m_loadCommands->addNewRecordings(); }));
+            common::guard([this] { m_lvRawData->folderMayHaveChanged(); }));
     connectHandlers();
 
     resize(1040, 680);
