@@ -54,6 +54,9 @@ public:
     // Recordings new to the folder join the list where its last sort puts
     // them; its order and selection stay.
     void addNewRecordings();
+    // Files named from outside the list (a drop, the command line) load as
+    // View loads them; the files that fail are told once, with their count.
+    void loadGiven(const QStringList &paths);
 
 private:
     // LoadObserver
@@ -65,9 +68,6 @@ private:
     void setLoadControlsEnabled(bool enabled);
     // Loads the files as View does: the time panel tells how long it took.
     void loadTimed(const QStringList &paths, LoadObserver *observer = nullptr);
-    // Dropped raw data files load as View loads them; the files that fail are
-    // told once, with their count.
-    void loadDropped(const QStringList &paths);
 
     Controls m_controls;
     QString m_rawDataFolder;
