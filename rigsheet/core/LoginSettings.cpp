@@ -4,9 +4,9 @@
 #include "common/core/RegularFile.h"
 #include "core/IniDocument.h"
 #include "core/LoginFileTrust.h"
+#include "core/LoginLocation.h"
 #include "core/PasswordHashCost.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -54,11 +55,25 @@ QString unableToWrite(const QString &path)
 }
 
 #ifndef Q_OS_WIN
-// Writes a new file beside `path` (created afresh, never through a link)
-// with mode 0644, then renames it over `path`: rename replaces whatever is
-// at the path, a symbolic link included, and never follows it.
-void replaceFile(const QString &path, const QByteArray &bytes)
+// The id of a group by name; throws when there is no such group.
+gid_t groupId(const QString &path, const QString &group)
 {
+    const QByteArray name = group.toLocal8Bit();
+    ::group entry {};
+    ::group *found = nullptr;
+    QByteArray buffer(16384, Qt::Uninitialized);
+    if (::getgrnam_r(name.constData(), &entry, buffer.data(), size_t(buffer.size()), &found) != 0 || !found)
+        throw common::AppError(unableToWrite(path) + QStringLiteral(": there is no group %1").arg(group));
+    return found->gr_gid;
+}
+
+// Writes a new file beside `path` (created afresh, never through a link)
+// with the given mode and group, then renames it over `path`: rename
+// replaces whatever is at the path, a symbolic link included, and never
+// follows it.
+void replaceFile(const QString &path, const QByteArray &bytes, int mode, const QString &group)
+{
+    const gid_t gid = group.isEmpty() ? gid_t(-1) : groupId(path, group);
     const QString folder = QFileInfo(path).absolutePath();
     QByteArray temporary;
     int fd = -1;
@@ -71,7 +86,8 @@ void replaceFile(const QString &path, const QByteArray &bytes)
     }
     if (fd < 0)
         throw common::AppError(unableToWrite(path));
-    bool written = ::fchmod(fd, 0644) == 0;
+    // The group first: a change of group may clear bits that fchmod sets.
+    bool written = (gid == gid_t(-1) || ::fchown(fd, uid_t(-1), gid) == 0) && ::fchmod(fd, mode_t(mode)) == 0;
     for (qsizetype done = 0; written && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
@@ -98,7 +114,7 @@ LoginSettings::LoginSettings(QString user, QByteArray passwordHash)
 
 QString LoginSettings::defaultPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("login.ini"));
+    return LoginLocation::current().path;
 }
 
 std::optional<LoginSettings> LoginSettings::read(const QString &path)
@@ -170,14 +186,16 @@ QByteArray LoginSettings::toBytes() const
     return document.toBytes();
 }
 
-void LoginSettings::write(const QString &path) const
+void LoginSettings::write(const QString &path, int mode, const QString &group) const
 {
 #ifdef Q_OS_WIN
+    Q_UNUSED(mode);
+    Q_UNUSED(group);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(toBytes()) < 0 || !file.commit())
         throw common::AppError(unableToWrite(path));
 #else
-    replaceFile(path, toBytes());
+    replaceFile(path, toBytes(), mode, group);
 #endif
 }
 

@@ -22,7 +22,8 @@ public:
     // second and 64 MiB, Moderate about a second and 256 MiB.
     enum class Cost { Interactive, Moderate };
 
-    // "login.ini" beside the executable.
+    // Where the editor reads its login (LoginLocation): "login.ini" beside
+    // the executable, or the installation's place.
     static QString defaultPath();
 
     // The settings of the file at `path`; nullopt when it is missing, not a
@@ -46,10 +47,11 @@ public:
     static LoginSettings create(const QString &user, const SecretBytes &password, Cost cost);
 
     // Writes the file in one step: a failed write leaves the old file whole.
-    // Only its owner may change it (mode 0644 on POSIX systems), and a
-    // symbolic link at the path is replaced, never written through.
+    // Only its owner may change it: on POSIX systems it gets `mode` (0644 or
+    // 0640) and, unless `group` is empty, that group. A symbolic link at the
+    // path is replaced, never written through.
     // Throws common::AppError("Unable to write to <path>").
-    void write(const QString &path) const;
+    void write(const QString &path, int mode = 0644, const QString &group = QString()) const;
 
     // True only when `user` equals the user name as whole text, with regard
     // to case, and `password` matches the hash. A hash of unusable cost
