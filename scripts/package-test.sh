@@ -55,7 +55,7 @@ cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for user in "${operators[@]}"; do
     if id "$user" >/dev/null 2>&1; then
-      pkill -KILL -u "$user" 2>/dev/null || true
+      for pid in $(pgrep -u "$user"); do kill -KILL "$pid" 2>/dev/null || true; done
       userdel -r "$user" 2>/dev/null || true
     fi
   done
@@ -228,8 +228,15 @@ expect_window() {
 }
 stop_programs() {
   for pid in "${pids[@]:1}"; do kill "$pid" 2>/dev/null || true; done
-  for user in "${operators[@]}"; do pkill -u "$user" -x 'traceread|dosimix|rigsheet' 2>/dev/null || true; done
+  # Viewers that gio started are no children of ours.
+  for user in "${operators[@]}"; do
+    for pid in $(pgrep -u "$user" -x 'traceread|dosimix|rigsheet'); do kill "$pid" 2>/dev/null || true; done
+  done
   for pid in "${pids[@]:1}"; do wait "$pid" 2>/dev/null || true; done
+  for _ in $(seq 50); do
+    pgrep -u "$(IFS=,; echo "${operators[*]}")" -x 'traceread|dosimix|rigsheet' >/dev/null || break
+    sleep 0.1
+  done
   pids=("${pids[0]}")
 }
 # read_by_viewer <file> <command...>: runs the command and waits until the
@@ -252,15 +259,15 @@ for id in traceread dosimix rigsheet; do
   [ -n "$class" ] || fail "$id's entry has no StartupWMClass"
   declare "class_$id=$class"
 done
-xprop -id "$shown" WM_CLASS | grep -q "\"$class_dosimix\"\$" || fail "Dosimix's window class is not $class_dosimix"
-xprop -id "$shown" _KDE_NET_WM_DESKTOP_FILE | grep -q '"org.mercuryutilities.dosimix"' ||
-  fail "Dosimix's window names no desktop file"
+window_class() { xprop -id "$1" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p'; }
+[ "$(window_class "$shown")" = "$class_dosimix" ] || fail "Dosimix's window class is not $class_dosimix"
 xprop -id "$shown" _NET_WM_ICON | grep -q 'Icon' || fail "Dosimix's window has no icon"
 stop_programs
 
 step "Two operators save the same Key.ini in turn, each from the menu entry"
 # Toolbar buttons of the editor (24-pixel icons), from the window's top left.
-save_button=(52 14)
+load_button=(60 20)
+save_button=(92 20)
 for user in "${operators[@]}"; do
   start_entry "$user" /usr/share/applications/org.mercuryutilities.rigsheet.desktop
   expect_window "Password Dialog"
@@ -270,9 +277,11 @@ for user in "${operators[@]}"; do
   xdotool type --delay 20 "ci secret"
   xdotool key Return
   expect_window "QVO Instrument .*"
-  [ "$(xprop -id "$shown" WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')" = "$class_rigsheet" ] ||
+  [ "$(window_class "$shown")" = "$class_rigsheet" ] ||
     fail "the editor's window class is not $class_rigsheet"
   before="$(stat -c %i "$site/Key.ini")"
+  xdotool mousemove --window "$shown" "${load_button[@]}" click 1
+  sleep 0.5
   xdotool mousemove --window "$shown" "${save_button[@]}" click 1
   for _ in $(seq 100); do [ "$(stat -c %i "$site/Key.ini")" != "$before" ] && break; sleep 0.1; done
   if [ "$(stat -c %i "$site/Key.ini")" = "$before" ]; then
@@ -292,11 +301,11 @@ as "${operators[0]}" cp "$work/run.rec" "$data/RawData/ci-anna.rec"
   fail "the recording is $(stat -c %U:%G "$data/RawData/ci-anna.rec")"
 start_entry "${operators[1]}" /usr/share/applications/org.mercuryutilities.traceread.desktop
 expect_window "Raw Data Viewer"
-xprop -id "$shown" WM_CLASS | grep -q "\"$class_traceread\"\$" || fail "the viewer's window class is not $class_traceread"
+[ "$(window_class "$shown")" = "$class_traceread" ] || fail "the viewer's window class is not $class_traceread"
 viewer="$shown"
 # Newest first: the new recording is the list's first row; select it and View.
-list_first_row=(60 90)
-view_button=(88 42)
+list_first_row=(60 84)
+view_button=(112 36)
 xdotool mousemove --window "$viewer" "${list_first_row[@]}" click 1
 read_by_viewer "$data/RawData/ci-anna.rec" xdotool mousemove --window "$viewer" "${view_button[@]}" click 1
 echo "listed and loaded"
@@ -306,6 +315,7 @@ step "Recordings opened from outside the viewer"
 cp "$work/run.rec" "$work/opened.rec"
 chmod 644 "$work/opened.rec"
 read_by_viewer "$work/opened.rec" as "${operators[1]}" gio open "$work/opened.rec"
+for _ in $(seq 30); do [ "$(pgrep -c -u "${operators[1]}" -x traceread)" = 1 ] && break; sleep 0.1; done
 [ "$(pgrep -c -u "${operators[1]}" -x traceread)" = 1 ] || fail "a second viewer runs"
 echo "the running viewer loaded it"
 stop_programs

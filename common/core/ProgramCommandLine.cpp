@@ -19,7 +19,7 @@ QString versionText(const QString &program)
     return QStringLiteral("%1 %2\n"
                           "Copyright (C) " PROGRAM_COPYRIGHT_YEAR " Mercury Utilities developers\n"
                           "License GPL-3.0-or-later: GNU GPL version 3 or later "
-                          "<https://www.gnu.org/licenses/gpl-3.0.html>\n"
+                          "<https://www.gnu.org/licenses/gpl-3.0.html>.\n"
                           "This is free software: you are free to change and redistribute it.\n"
                           "There is NO WARRANTY, to the extent permitted by law.\n")
         .arg(program, programVersion());

@@ -67,7 +67,7 @@ TEST(InstalledProgram, AnswersVersionAndHelpWithoutADisplay)
             // The name and version, then the licence the programs are given under.
             EXPECT_TRUE(run.out.startsWith(version)) << run.out.toStdString();
             EXPECT_TRUE(run.out.contains("\nLicense GPL-3.0-or-later: GNU GPL version 3 or later "
-                                         "<https://www.gnu.org/licenses/gpl-3.0.html>\n"))
+                                         "<https://www.gnu.org/licenses/gpl-3.0.html>.\n"))
                 << run.out.toStdString();
             EXPECT_TRUE(run.out.endsWith("\nThere is NO WARRANTY, to the extent permitted by law.\n"));
         }
