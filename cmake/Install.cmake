@@ -13,9 +13,6 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Installation prefix" FORCE)
 endif()
 include(GNUInstallDirs)
-# Folders made by the installation get the same mode whatever the umask.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-    WORLD_READ WORLD_EXECUTE)
 
 set(MERCURY_PACKAGE mercury-utilities)
 set(MERCURY_APP_ID_PREFIX org.mercuryutilities)
@@ -50,7 +47,6 @@ endfunction()
 
 # The programs, and their commands on the PATH. The links are relative: both
 # ends are under the prefix.
-install(DIRECTORY DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 foreach(program traceread dosimix rigsheet rigsheet-passwd)
   if(program STREQUAL "rigsheet-passwd")
     set(folder rigsheet) # the editor's tool, installed with it

@@ -14,6 +14,8 @@ foreach(script postinst postrm)
        GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endforeach()
 install(FILES ${MERCURY_GENERATED_DIR}/copyright DESTINATION ${doc_dir} COMPONENT programs)
+install(FILES ${MERCURY_PACKAGING_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME ${MERCURY_PACKAGE} COMPONENT programs)
 # Debian wants the changelog compressed, without a time stamp in the archive.
 add_custom_command(OUTPUT ${MERCURY_GENERATED_DIR}/changelog.gz
   COMMAND gzip -n -9 --keep --force ${MERCURY_GENERATED_DIR}/changelog

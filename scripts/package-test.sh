@@ -31,6 +31,7 @@ step() { printf '\n== %s (%d s)\n' "$*" "$SECONDS"; }
 fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
 
 [ "$(id -u)" -eq 0 ] || fail "run it as root"
+umask 0022 # as scripts/build-package.sh: the package's modes are the install's
 export DEBIAN_FRONTEND=noninteractive
 apt_get() { apt-get -y -qq -o DPkg::Lock::Timeout=600 "$@"; }
 
@@ -71,6 +72,7 @@ trap cleanup EXIT
 
 step "A second build in another folder, time zone, locale and umask gives the same package"
 # From scratch and without a compiler cache: the programs are compiled again.
+# (The umask is the caller's; build-package.sh sets its own for the package.)
 rm -rf "$again"
 (umask 0027 && TZ=Pacific/Chatham LC_ALL=C.UTF-8 CCACHE_DISABLE=1 ./scripts/build-package.sh "$again" >"$work/again.log" 2>&1) ||
   fail "the second build failed: $(tail -n 20 "$work/again.log")"
@@ -86,7 +88,11 @@ fi
 echo "identical: $(sha256sum <"$deb" | cut -c1-16)"
 rm -rf "$again"
 
-step "lintian --pedantic"
+step "Hardening flags on every compile, lintian --pedantic"
+if [ -f "$build/compile_commands.json" ]; then
+  unfortified="$(grep '"command"' "$build/compile_commands.json" | grep -vc 'D_FORTIFY_SOURCE=2' || true)"
+  [ "$unfortified" = 0 ] || fail "$unfortified sources compiled without _FORTIFY_SOURCE"
+fi
 lintian --pedantic -I --fail-on error,warning "$deb" | tee "$work/lintian.log" || fail "lintian reports errors or warnings"
 if grep -q 'hardening' "$work/lintian.log"; then fail "lintian reports hardening tags"; fi
 
@@ -115,7 +121,8 @@ done
 [ "$(stat -c %U:%G:%a "$site/Key.ini")" = "root:$group:664" ] || fail "Key.ini is $(stat -c %U:%G:%a "$site/Key.ini")"
 cmp -s "$site/Key.ini" "/usr/share/$package/Key.ini" || fail "Key.ini is not the example"
 for user in "${operators[@]}"; do
-  useradd -m -G "$group" -s /bin/bash "$user"
+  # Operators use the serial ports too (dialout).
+  useradd -m -G "$group,dialout" -s /bin/bash "$user"
   mkdir -m 700 "$work/runtime-$user"
   chown "$user:" "$work/runtime-$user"
 done
@@ -131,8 +138,8 @@ for id in traceread dosimix rigsheet; do
   done
 done
 for page in traceread dosimix rigsheet rigsheet-passwd; do
-  for section in FILES 'SEE ALSO' 'GPL-3.0-or-later'; do
-    zcat "/usr/share/man/man1/$page.1.gz" | grep -q "$section" || fail "the manual page of $page lacks $section"
+  for section in FILES 'SEE ALSO' 'GNU GPL version 3 or later'; do
+    [[ "$(zcat "/usr/share/man/man1/$page.1.gz")" == *"$section"* ]] || fail "the manual page of $page lacks $section"
   done
 done
 grep -q 'MimeType=text/x-mercury-recording;' /usr/share/applications/org.mercuryutilities.traceread.desktop ||
@@ -226,15 +233,18 @@ expect_window() {
   echo "window \"$1\" is up"
   shown="$id"
 }
+# The PIDs of the programs the operators run.
+operator_programs() {
+  local program
+  for program in traceread dosimix rigsheet; do pgrep -u "$(IFS=,; echo "${operators[*]}")" -x "$program" || true; done
+}
 stop_programs() {
   for pid in "${pids[@]:1}"; do kill "$pid" 2>/dev/null || true; done
   # Viewers that gio started are no children of ours.
-  for user in "${operators[@]}"; do
-    for pid in $(pgrep -u "$user" -x 'traceread|dosimix|rigsheet'); do kill "$pid" 2>/dev/null || true; done
-  done
+  for pid in $(operator_programs); do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]:1}"; do wait "$pid" 2>/dev/null || true; done
   for _ in $(seq 50); do
-    pgrep -u "$(IFS=,; echo "${operators[*]}")" -x 'traceread|dosimix|rigsheet' >/dev/null || break
+    [ -z "$(operator_programs)" ] && break
     sleep 0.1
   done
   pids=("${pids[0]}")
@@ -261,7 +271,7 @@ for id in traceread dosimix rigsheet; do
 done
 window_class() { xprop -id "$1" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p'; }
 [ "$(window_class "$shown")" = "$class_dosimix" ] || fail "Dosimix's window class is not $class_dosimix"
-xprop -id "$shown" _NET_WM_ICON | grep -q 'Icon' || fail "Dosimix's window has no icon"
+[[ "$(xprop -id "$shown" _NET_WM_ICON)" == *"Icon ("* ]] || fail "Dosimix's window has no icon"
 stop_programs
 
 step "Two operators save the same Key.ini in turn, each from the menu entry"
@@ -281,12 +291,12 @@ for user in "${operators[@]}"; do
     fail "the editor's window class is not $class_rigsheet"
   before="$(stat -c %i "$site/Key.ini")"
   xdotool mousemove --window "$shown" "${load_button[@]}" click 1
-  sleep 0.5
+  sleep 1.5 # as an operator looks at what was loaded
   xdotool mousemove --window "$shown" "${save_button[@]}" click 1
   for _ in $(seq 100); do [ "$(stat -c %i "$site/Key.ini")" != "$before" ] && break; sleep 0.1; done
   if [ "$(stat -c %i "$site/Key.ini")" = "$before" ]; then
-    import -window root "$work/save-$user.png" 2>/dev/null || true
-    fail "$user could not save Key.ini (owned $(stat -c %U:%G:%a "$site/Key.ini")); screen: $work/save-$user.png"
+    import -window root "$build/package-test-save-$user.png" 2>/dev/null || true
+    fail "$user could not save Key.ini (owned $(stat -c %U:%G:%a "$site/Key.ini")); the screen: $build/package-test-save-$user.png"
   fi
   # The save keeps the file's group and mode, so the next operator can save it too.
   [ "$(stat -c %U:%G:%a "$site/Key.ini")" = "$user:$group:664" ] ||
@@ -348,7 +358,7 @@ done
 stop_programs
 
 step "A statoverride of the administrator's is kept"
-dpkg-statoverride --add root root 0755 "$data/RawData"
+dpkg-statoverride --update --add root root 0755 "$data/RawData"
 apt_get install --reinstall "$deb" >/dev/null
 [ "$(stat -c %U:%G:%a "$data/RawData")" = root:root:755 ] || fail "the statoverride was not kept"
 [ "$(stat -c %U:%G:%a "$site")" = "root:$group:2775" ] || fail "site is $(stat -c %U:%G:%a "$site")"
