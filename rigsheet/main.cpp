@@ -9,6 +9,8 @@ int main(int argc, char **argv)
     common::answerHelpAndVersion(argc, argv,
                                  QStringLiteral("Edits the instrument set-up file, Key.ini in the current folder."));
     QApplication app(argc, argv);
+    // Panels and Wayland match the windows to the menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.mercuryutilities.rigsheet"));
     common::setApplicationTitle(QStringLiteral("Instrument SetUp"));
 
     // Creation runs the login; a restricted start without a set-up file ends

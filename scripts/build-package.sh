@@ -5,6 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/package}"
+# As dpkg-buildpackage does: the modes in the package never depend on the
+# caller's umask.
+umask 0022
 
 ./scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON \

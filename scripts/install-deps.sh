@@ -14,7 +14,7 @@ PACKAGES=(
   socat locales bindfs
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
   libsodium-dev
-  librsvg2-bin help2man lintian desktop-file-utils appstream debootstrap
+  librsvg2-bin help2man lintian desktop-file-utils appstream debootstrap weston inotify-tools
 )
 
 # Windows: the MinGW cross build, its tests under Wine and the NSIS installer

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Proves the package's dependency list on a minimal Debian 12 system that has
 # nothing else: a chroot made by debootstrap (minbase), where apt installs the
-# package with its dependencies alone (no recommended packages), each command
-# answers --version and each program starts offscreen and keeps running.
+# package with its dependencies alone (no recommended packages), the
+# operators' group and folders are made, each command answers --version and
+# each program starts offscreen and keeps running.
 # Runs as root, needs the network to the Debian mirror; takes about two minutes.
 #
 # Usage: scripts/package-chroot-test.sh [package.deb]
@@ -53,10 +54,21 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-r
 
 version="$(dpkg-deb -f "$deb" Version)"
 for command in traceread dosimix rigsheet rigsheet-passwd; do
-  answer="$(in_root "$command" --version)" || fail "$command --version failed"
+  answer="$(in_root "$command" --version | head -n 1)" || fail "$command --version failed"
   [ "$answer" = "$command $version" ] || fail "$command --version said '$answer'"
   echo "$answer"
 done
+
+# The operators' group made by postinst (adduser comes as a dependency), its
+# folders, and the first set-up file.
+group=mercury-operators
+in_root getent group "$group" >/dev/null || fail "no group $group"
+for folder in RawData site; do
+  mode="$(in_root stat -c %U:%G:%a "/var/lib/$package/$folder")"
+  [ "$mode" = "root:$group:2775" ] || fail "$folder is $mode"
+done
+[ -f "$root/var/lib/$package/site/Key.ini" ] || fail "no first Key.ini"
+echo "group $group, its folders and Key.ini are in place"
 
 # Started offscreen, a program that could open its window is still running
 # after a few seconds (the editor waits in its login dialog); one that misses

@@ -1,9 +1,15 @@
 #include "common/core/FileNameBytes.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 #endif
 
 namespace common {
@@ -140,6 +146,36 @@ QString fileNameFromUrl(const QUrl &url)
     // The encoded path holds every byte of the name; the decoded one would
     // have lost those that are no UTF-8.
     return fileNameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+#endif
+}
+
+QStringList fileNameArguments(int argc, char **argv)
+{
+#ifdef Q_OS_WIN
+    // The command line's text; argv holds it in the ANSI code page.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return QCoreApplication::arguments().mid(1);
+#else
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(fileNameFromBytes(QByteArray(argv[i])));
+    return arguments;
+#endif
+}
+
+QString currentFolderName()
+{
+#ifdef Q_OS_WIN
+    return QDir::currentPath();
+#else
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE)
+            return QDir::currentPath();
+        buffer.resize(buffer.size() * 2);
+    }
+    return fileNameFromBytes(QByteArray(buffer.data()));
 #endif
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace common {
@@ -27,6 +28,13 @@ QString shownFileName(const QString &name);
 // The local file a URL names (a drop, a file dialog), its bytes kept as
 // the URL's percent-encoding gives them; empty for a URL of no local file.
 QString fileNameFromUrl(const QUrl &url);
+
+// The arguments of the command line after the program's name, as names:
+// their bad bytes held (on Windows the command line's text). Call it after
+// the application object has taken out Qt's own options from argv.
+QStringList fileNameArguments(int argc, char **argv);
+// The current folder, its bad bytes held.
+QString currentFolderName();
 
 // What the path names, after following links: a regular file, a folder.
 bool isRegularFile(const QString &path);

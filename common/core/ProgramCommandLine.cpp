@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace common {
 
 QString programVersion()
@@ -11,7 +14,19 @@ QString programVersion()
     return QStringLiteral(PROGRAM_VERSION);
 }
 
-void answerHelpAndVersion(int argc, char **argv, const QString &description)
+QString versionText(const QString &program)
+{
+    return QStringLiteral("%1 %2\n"
+                          "Copyright (C) " PROGRAM_COPYRIGHT_YEAR " Mercury Utilities developers\n"
+                          "License GPL-3.0-or-later: GNU GPL version 3 or later "
+                          "<https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n")
+        .arg(program, programVersion());
+}
+
+void answerHelpAndVersion(int argc, char **argv, const QString &description,
+                          const std::function<void(QCommandLineParser &)> &describeArguments)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -23,6 +38,8 @@ void answerHelpAndVersion(int argc, char **argv, const QString &description)
     parser.setApplicationDescription(description);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    if (describeArguments)
+        describeArguments(parser);
     parser.parse(arguments);
     const bool helpAsked = parser.isSet(help) || parser.isSet(QStringLiteral("help-all"));
     if (!helpAsked && !parser.isSet(version))
@@ -31,10 +48,11 @@ void answerHelpAndVersion(int argc, char **argv, const QString &description)
     // A core application only, without a window system: it gives the answer
     // the program's name as started.
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion(programVersion());
     if (helpAsked)
         parser.showHelp(0);
-    parser.showVersion();
+    std::fputs(qUtf8Printable(versionText(QCoreApplication::applicationName())), stdout);
+    std::fflush(stdout);
+    std::exit(0);
 }
 
 } // namespace common

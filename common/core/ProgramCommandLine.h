@@ -2,16 +2,26 @@
 
 #include <QString>
 
+#include <functional>
+
+class QCommandLineParser;
+
 namespace common {
 
 // The version of the programs, as the build states it.
 QString programVersion();
+
+// What --version prints: the program's name and version, then its licence
+// (GPL-3.0-or-later), one line each, with a final line end.
+QString versionText(const QString &program);
 
 // Answers --help (-h, --help-all) and --version (-v) on standard output and
 // ends the process with 0. Call it first in main, before any application
 // object: it needs no display, so an installation can be checked from a
 // shell. Any other command line returns at once and changes nothing; Qt's own
 // options (-platform and the like) are left for the application object.
-void answerHelpAndVersion(int argc, char **argv, const QString &description);
+// describeArguments adds the program's own options and arguments to the help.
+void answerHelpAndVersion(int argc, char **argv, const QString &description,
+                          const std::function<void(QCommandLineParser &)> &describeArguments = {});
 
 } // namespace common

@@ -3,6 +3,7 @@
 #include "EditCalculatorFields.h"
 #include "core/Recalculation.h"
 
+#include "common/EmbeddedIcon.h"
 #include "common/ErrorHandler.h"
 #include "common/PosFloatEdit.h"
 
@@ -15,6 +16,14 @@
 #include <QVBoxLayout>
 
 using common::PosFloatEdit;
+
+// Outside any namespace: the resource initialiser is declared where it is used.
+static QIcon dosimixIcon()
+{
+    // The drawing lives in a static library: make sure its resources are registered.
+    Q_INIT_RESOURCE(dosimix);
+    return common::embeddedIcon(QStringLiteral(":/dosimix/icons/dosimix"));
+}
 
 namespace {
 
@@ -49,6 +58,7 @@ TfrmHgCl2Main::TfrmHgCl2Main(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmHgCl2Main"));
     setWindowTitle(QStringLiteral("Dosimix"));
+    setWindowIcon(dosimixIcon());
     setFont(tahoma(11, false));
     setFixedSize(394, 294);
 

@@ -15,13 +15,14 @@ struct Program
 {
     const char *name;
     const char *path;
+    const char *arguments;   // as the help's usage line gives them
 };
 
 const Program programs[] = {
-    {"traceread", TRACEREAD_PATH},
-    {"dosimix", DOSIMIX_PATH},
-    {"rigsheet", RIGSHEET_PATH},
-    {"rigsheet-passwd", RIGSHEET_PASSWD_PATH},
+    {"traceread", TRACEREAD_PATH, "[options] [FILE...]"},
+    {"dosimix", DOSIMIX_PATH, "[options]"},
+    {"rigsheet", RIGSHEET_PATH, "[options]"},
+    {"rigsheet-passwd", RIGSHEET_PASSWD_PATH, "[options] user"},
 };
 
 struct Finished
@@ -63,16 +64,25 @@ TEST(InstalledProgram, AnswersVersionAndHelpWithoutADisplay)
         for (const char *option : {"--version", "-v"}) {
             const Finished run = runWithoutDisplay(program.path, {option});
             EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-            EXPECT_EQ(run.out, version);
+            // The name and version, then the licence the programs are given under.
+            EXPECT_TRUE(run.out.startsWith(version)) << run.out.toStdString();
+            EXPECT_TRUE(run.out.contains("\nLicense GPL-3.0-or-later: GNU GPL version 3 or later "
+                                         "<https://www.gnu.org/licenses/gpl-3.0.html>.\n"))
+                << run.out.toStdString();
+            EXPECT_TRUE(run.out.endsWith("\nThere is NO WARRANTY, to the extent permitted by law.\n"));
         }
         for (const char *option : {"--help", "-h"}) {
             const Finished run = runWithoutDisplay(program.path, {option});
             EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-            EXPECT_TRUE(run.out.startsWith("Usage: ")) << run.out.toStdString();
+            EXPECT_TRUE(run.out.startsWith("Usage: " + QByteArray(program.path) + " " + program.arguments + "\n"))
+                << run.out.toStdString();
             EXPECT_TRUE(run.out.contains("-v, --version")) << run.out.toStdString();
             EXPECT_TRUE(run.out.contains("-h, --help")) << run.out.toStdString();
         }
     }
+    const Finished passwd = runWithoutDisplay(RIGSHEET_PASSWD_PATH, {"--help"});
+    EXPECT_TRUE(passwd.out.contains("--file <path>")) << passwd.out.toStdString();
+    EXPECT_TRUE(passwd.out.contains("--cost <cost>")) << passwd.out.toStdString();
 }
 
 TEST(InstalledProgram, LeavesQtsOwnSingleDashOptionsToQt)

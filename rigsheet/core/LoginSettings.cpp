@@ -4,6 +4,7 @@
 #include "common/core/RegularFile.h"
 #include "core/IniDocument.h"
 #include "core/LoginFileTrust.h"
+#include "core/LoginLocation.h"
 #include "core/PasswordHashCost.h"
 
 #include "common/core/WholeFileWriter.h"
@@ -48,7 +49,7 @@ LoginSettings::LoginSettings(QString user, QByteArray passwordHash)
 
 QString LoginSettings::defaultPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("login.ini"));
+    return LoginLocation::current().path;
 }
 
 std::optional<LoginSettings> LoginSettings::read(const QString &path)

@@ -22,7 +22,8 @@ public:
     // second and 64 MiB, Moderate about a second and 256 MiB.
     enum class Cost { Interactive, Moderate };
 
-    // "login.ini" beside the executable.
+    // Where the editor reads its login (LoginLocation): "login.ini" beside
+    // the executable, or the installation's place.
     static QString defaultPath();
 
     // The settings of the file at `path`; nullopt when it is missing, not a

@@ -4,14 +4,16 @@
 //
 // Asks for the password twice on a terminal (without echo) or reads one line
 // from standard input, and writes USER with an Argon2id hash of the password
-// to the login settings file, by default login.ini beside this program (and
-// so beside the editor installed with it). The file is replaced in one step,
-// with mode 0644 and never through a symbolic link, and the tool says where
-// it wrote and whether the editor will believe the file there.
+// to the login settings file where the editor built with it reads it
+// (LoginLocation: beside the program, or the installation's place). The file
+// is replaced in one step, never through a symbolic link, with mode 0644, or
+// 0640 and the operators' group when installed; the tool says where it wrote
+// and whether the editor will believe the file there.
 
 #include "common/core/AppError.h"
 #include "common/core/ProgramCommandLine.h"
 #include "core/LoginFileTrust.h"
+#include "core/LoginLocation.h"
 #include "core/LoginSettings.h"
 #include "passwd/PasswordPrompt.h"
 
@@ -33,34 +35,44 @@ int fail(const QString &message)
     return 1;
 }
 
+// The tool's options, for its help and its parsing alike.
+struct Options
+{
+    QCommandLineOption file{QStringLiteral("file"),
+                            QStringLiteral("The login settings file (default: %1).")
+                                .arg(rigsheet::LoginLocation::description()),
+                            QStringLiteral("path")};
+    QCommandLineOption cost{QStringLiteral("cost"),
+                            QStringLiteral("Work per check: moderate (default, about a second) or "
+                                           "interactive (about a tenth of a second)."),
+                            QStringLiteral("cost"), QStringLiteral("moderate")};
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        parser.addOption(file);
+        parser.addOption(cost);
+        parser.addPositionalArgument(QStringLiteral("user"), QStringLiteral("The user name, as it must be typed."));
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const Options options;
+    common::answerHelpAndVersion(argc, argv,
+                                 QStringLiteral("Sets the user name and password that open the instrument "
+                                                "set-up editor in full mode."),
+                                 [&options](QCommandLineParser &parser) { options.addTo(parser); });
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rigsheet-passwd"));
-    QCoreApplication::setApplicationVersion(common::programVersion());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Sets the user name and password that open the instrument "
-                                                    "set-up editor in full mode."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption fileOption(QStringLiteral("file"),
-                                        QStringLiteral("The login settings file (default: login.ini beside "
-                                                       "this program)."),
-                                        QStringLiteral("path"), LoginSettings::defaultPath());
-    const QCommandLineOption costOption(QStringLiteral("cost"),
-                                        QStringLiteral("Work per check: moderate (default, about a second) or "
-                                                       "interactive (about a tenth of a second)."),
-                                        QStringLiteral("cost"), QStringLiteral("moderate"));
-    parser.addOption(fileOption);
-    parser.addOption(costOption);
-    parser.addPositionalArgument(QStringLiteral("user"), QStringLiteral("The user name, as it must be typed."));
+    options.addTo(parser);
     parser.process(app);
 
     const QStringList arguments = parser.positionalArguments();
-    const QString costName = parser.value(costOption);
+    const QString costName = parser.value(options.cost);
     if (arguments.size() != 1 || (costName != QLatin1String("moderate") && costName != QLatin1String("interactive"))) {
         std::fputs(qUtf8Printable(parser.helpText()), stderr);
         return 2;
@@ -79,9 +91,12 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("the two passwords differ; nothing was written"));
     }
 
-    const QString path = parser.value(fileOption);
+    // Written as the editor of this build reads it: beside it, or in the
+    // installation's place, readable by the operators' group only.
+    const rigsheet::LoginLocation location = rigsheet::LoginLocation::current();
+    const QString path = parser.isSet(options.file) ? parser.value(options.file) : location.path;
     try {
-        LoginSettings::create(arguments.first(), *password, cost).write(path);
+        LoginSettings::create(arguments.first(), *password, cost).write(path, location.mode, location.group);
     } catch (const common::AppError &e) {
         return fail(e.message());
     }

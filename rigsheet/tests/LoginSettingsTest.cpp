@@ -5,6 +5,7 @@
 
 #include "common/core/AppError.h"
 #include "core/LoginFileTrust.h"
+#include "core/LoginLocation.h"
 #include "core/LoginSettings.h"
 #include "core/PasswordHashCost.h"
 
@@ -186,6 +187,33 @@ TEST_F(RigsheetLoginSettings, AWriteThatFailsSaysWhyAndKeepsTheOldLogin)
         GTEST_SKIP() << "writes cannot be made to fail here";
 }
 
+TEST_F(RigsheetLoginSettings, InstalledProgramsKeepTheLoginInTheLayoutsPlaceOthersBesideThem)
+{
+    const QString installed = dir.filePath("usr/lib/rigsheet");
+    const QString copy = dir.filePath("portable");
+    for (const QString &folder : {installed, copy})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    const LoginLocation::InstalledLayout layout{installed, "/etc/lab/login.ini", "operators"};
+    QStringList sameFolder{installed, installed + "/"};
+#ifndef Q_OS_WIN
+    ASSERT_TRUE(QFile::link(installed, dir.filePath("linked")));
+    sameFolder << dir.filePath("linked");
+#endif
+
+    for (const QString &folder : sameFolder) {
+        const LoginLocation location = LoginLocation::of(folder, layout);
+        EXPECT_EQ(location.path, "/etc/lab/login.ini") << folder.toStdString();
+        EXPECT_EQ(location.mode, 0640);
+        EXPECT_EQ(location.group, "operators");
+    }
+    for (const LoginLocation::InstalledLayout &other : {layout, LoginLocation::InstalledLayout{}}) {
+        const LoginLocation location = LoginLocation::of(copy, other);
+        EXPECT_EQ(location.path, copy + "/login.ini");
+        EXPECT_EQ(location.mode, 0644);
+        EXPECT_EQ(location.group, "");
+    }
+}
+
 #ifndef Q_OS_WIN
 // An installation may keep the login readable by the operators' group only.
 TEST_F(RigsheetLoginSettings, WrittenWithTheModeAndGroupAsked)
@@ -202,6 +230,22 @@ TEST_F(RigsheetLoginSettings, WrittenWithTheModeAndGroupAsked)
     EXPECT_EQ(written.st_gid, ::getegid());
     EXPECT_EQ(written.st_uid, ::geteuid());
     EXPECT_TRUE(LoginSettings::read(path())->accepts("sites", secret("246810q")));
+}
+
+TEST_F(RigsheetLoginSettings, AGroupThatDoesNotExistKeepsTheOldLogin)
+{
+    write("[Login]\r\nUser=kept\r\n");
+    try {
+        LoginSettings::create("sites", secret("246810q"), LoginSettings::Cost::Interactive)
+            .write(path(), 0640, "no-such-group-here");
+        FAIL() << "no error";
+    } catch (const common::AppError &e) {
+        EXPECT_EQ(e.message(), "Unable to write to " + path() + ": No group named no-such-group-here");
+    }
+    QFile kept(path());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "[Login]\r\nUser=kept\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"login.ini"});
 }
 #endif
 
@@ -253,10 +297,10 @@ TEST_F(RigsheetLoginSettings, OnlyAFileNobodyElseCanChangeIsTrusted)
     const std::string prefix = "The login file " + file.toStdString() + " is not trusted, as ";
     const std::string restricted = "; the editor opens in restricted mode";
 
-    setMode(file, 0644);
-    EXPECT_EQ(refusal(), "");
-    setMode(file, 0600);
-    EXPECT_EQ(refusal(), "");
+    for (const mode_t mode : {0644, 0640, 0600}) {   // 0640: readable by the operators' group
+        setMode(file, mode);
+        EXPECT_EQ(refusal(), "") << std::oct << mode;
+    }
     for (const mode_t mode : {0664, 0646, 0666}) {
         setMode(file, mode);
         EXPECT_EQ(refusal(), prefix + "other users can change it" + restricted) << std::oct << mode;

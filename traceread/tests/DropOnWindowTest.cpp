@@ -43,6 +43,35 @@ TEST_F(DropOnWindow, DroppedRecFilesLoadInTheirOrderAndTheTimeIsShown)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Time Taken: \\d+ msec$")).match(statusBar()->timeText()).hasMatch());
 }
 
+TEST_F(DropOnWindow, FilesGivenFromOutsideLoadAsADropDoesAndTheListStaysAsItWas)
+{
+    // Files named on the command line, or by a later start, from anywhere.
+    writeFile(QStringLiteral("listed.rec"), recLines(2, 46370.0, 1));
+    writeFile(QStringLiteral("other.rec"), recLines(2, 46369.0, 1));
+    reopenOnFolder();
+    QTemporaryDir elsewhere;
+    const QString given = elsewhere.filePath(QStringLiteral("given.rec"));
+    {
+        QFile file(given);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(recLines(4, 46371.0, 300));
+    }
+    RawDataFileList *list = window->rawDataList();
+    list->topLevelItem(1)->setSelected(true);
+    const QStringList names = list->fileNames();
+    const QStringList selected = list->selectedFileNames();
+
+    window->loadGivenFiles({given, elsewhere.filePath(QStringLiteral("missing.rec"))});
+
+    EXPECT_EQ(chart()->pointCount(), 4);
+    EXPECT_EQ(chart()->series().signalValues[0], 300.0);
+    EXPECT_EQ(messages.texts(common::RecordingMessageSink::Kind::Information),
+              QStringList{"Unable to access raw data file: " + elsewhere.filePath(QStringLiteral("missing.rec"))});
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Time Taken: \\d+ msec$")).match(statusBar()->timeText()).hasMatch());
+    EXPECT_EQ(list->fileNames(), names);
+    EXPECT_EQ(list->selectedFileNames(), selected);
+}
+
 TEST_F(DropOnWindow, AnythingElseIsRefusedWithAMessageAndChangesNothing)
 {
     chart()->setSeries(RawSeries{{1.0, 2.0}, {3.0, 4.0}});

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace {
 
 class SingleInstanceGuardTest : public ::testing::Test
@@ -32,16 +34,50 @@ TEST_F(SingleInstanceGuardTest, LaterGuardFindsTheFirstWhichIsAskedToComeBack)
     EXPECT_TRUE(later.requestComeBack());
 
     EXPECT_TRUE(comeBack.wait(2000));
-    EXPECT_EQ(comeBack.count(), 1);
+    ASSERT_EQ(comeBack.count(), 1);
+    EXPECT_EQ(comeBack.takeFirst().at(0).toStringList(), QStringList());
 }
 
-TEST_F(SingleInstanceGuardTest, NothingButTheComeBackRequestPasses)
+TEST_F(SingleInstanceGuardTest, ALaterStartsFilesReachTheFirstWhole)
 {
     SingleInstanceGuard first(name, folder.path());
     ASSERT_TRUE(first.acquire());
     QSignalSpy comeBack(&first, &SingleInstanceGuard::comeBackRequested);
 
-    for (const QByteArray &message : {QByteArray("x"), QByteArray("hello"), QByteArray("\0", 1)}) {
+    // A name that is no UTF-8 ("caf\xe9" held as a lone surrogate), one
+    // beyond the BMP, and a list far larger than one write of the socket.
+    QStringList files{QStringLiteral("/data/caf") + QChar(0xDCE9) + QStringLiteral(".rec"),
+                      QStringLiteral("/data/\U0001F600 run.rec")};
+    for (int i = 0; i < 3000; ++i)
+        files << QStringLiteral("/a/long/folder/of/recordings/%1/").arg(i) + QString(200, QLatin1Char('x'));
+    // The later start is another process; here another thread, so that the
+    // first reads while the later one writes.
+    std::future<bool> sent = std::async(std::launch::async, [this, &files] {
+        SingleInstanceGuard later(name, folder.path());
+        return !later.acquire() && later.requestComeBack(5000, files);
+    });
+
+    EXPECT_TRUE(comeBack.wait(5000));
+    EXPECT_TRUE(sent.get());
+    ASSERT_EQ(comeBack.count(), 1);
+    EXPECT_EQ(comeBack.takeFirst().at(0).toStringList(), files);
+}
+
+TEST_F(SingleInstanceGuardTest, NothingButTheTwoRequestsPasses)
+{
+    SingleInstanceGuard first(name, folder.path());
+    ASSERT_TRUE(first.acquire());
+    QSignalSpy comeBack(&first, &SingleInstanceGuard::comeBackRequested);
+
+    const QByteArray messages[] = {
+        QByteArray("x"),
+        QByteArray("hello"),
+        QByteArray("\0", 1),
+        QByteArray("F\0\0\0\3abc", 8),                  // odd length: no UTF-16
+        QByteArray("F\x7f\0\0\0", 5),                   // 2 GiB announced
+        QByteArray("F\0\0\0\x10" "a\0b\0", 9),          // ends before its length
+    };
+    for (const QByteArray &message : messages) {
         QLocalSocket socket;
         socket.connectToServer(first.serverName());
         ASSERT_TRUE(socket.waitForConnected(1000));

@@ -18,7 +18,7 @@
 RawDataLoadCommands::RawDataLoadCommands(const Controls &controls, const QString &rawDataFolder)
     : m_controls(controls), m_rawDataFolder(rawDataFolder), m_openDialog(&RawDataOpenDialog::run)
 {
-    new RawDataDropTarget(controls.window, [this](const QStringList &paths) { loadDropped(paths); });
+    new RawDataDropTarget(controls.window, [this](const QStringList &paths) { loadGiven(paths); });
     QObject::connect(controls.list, &RawDataFileList::statusMessage, controls.statusBar, &RawDataStatusBar::setMessage);
     QObject::connect(controls.list, &RawDataFileList::filled, controls.list, [this] {
         if (!m_refreshing)
@@ -109,7 +109,7 @@ void RawDataLoadCommands::progressChanged(int percent)
     m_controls.statusBar->setProgress(percent);
 }
 
-void RawDataLoadCommands::loadDropped(const QStringList &paths)
+void RawDataLoadCommands::loadGiven(const QStringList &paths)
 {
     CollectedLoadFailures failures(*this);
     loadTimed(paths, &failures);

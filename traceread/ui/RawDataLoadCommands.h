@@ -63,6 +63,9 @@ public:
     // is filled anew.
     void refresh();
     void columnClick(int column);       // a click on a header column
+    // Files named from outside the list (a drop, the command line) load as
+    // View loads them; the files that fail are told once, with their count.
+    void loadGiven(const QStringList &paths);
 
 private:
     // LoadObserver
@@ -75,9 +78,6 @@ private:
     void setRefreshControlsEnabled(bool enabled);
     // Loads the files as View does: the time panel tells how long it took.
     void loadTimed(const QStringList &paths, LoadObserver *observer = nullptr);
-    // Dropped raw data files load as View loads them; the files that fail are
-    // told once, with their count.
-    void loadDropped(const QStringList &paths);
 
     Controls m_controls;
     QString m_rawDataFolder;

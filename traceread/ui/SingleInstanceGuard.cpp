@@ -10,11 +10,64 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cstring>
+#include <memory>
+#include <optional>
+
 namespace {
 
-// The only message that ever passes between two instances.
+// The two messages a later start may send: "come back", alone, or "come back
+// and load these files", followed by the length of the list in bytes (4
+// bytes, big-endian) and the list: the paths as UTF-16 code units of this
+// machine, each path ended by a zero. UTF-16 keeps names whose bytes are no
+// UTF-8 (held as lone surrogates) whole.
 constexpr char kComeBack = 'R';
+constexpr char kComeBackWithFiles = 'F';
+constexpr int kLengthBytes = 4;
+// Far more than a command line can hold.
+constexpr quint32 kMaxFileListBytes = 16 * 1024 * 1024;
 constexpr int kSilentPeerTimeoutMs = 2000;
+
+QByteArray fileListMessage(const QStringList &files)
+{
+    QString list;
+    for (const QString &file : files)
+        list += file + QChar(0);
+    const auto length = quint32(list.size() * qsizetype(sizeof(char16_t)));
+    QByteArray message(1, kComeBackWithFiles);
+    for (int shift = 8 * (kLengthBytes - 1); shift >= 0; shift -= 8)
+        message.append(char((length >> shift) & 0xFF));
+    message.append(reinterpret_cast<const char *>(list.utf16()), qsizetype(length));
+    return message;
+}
+
+// The files of a complete message, or nothing while it is incomplete. Sets
+// refused for a message that is none of the two.
+std::optional<QStringList> readMessage(const QByteArray &received, bool &refused)
+{
+    if (received.isEmpty())
+        return std::nullopt;
+    if (received.front() == kComeBack)
+        return QStringList();
+    if (received.front() != kComeBackWithFiles) {
+        refused = true;
+        return std::nullopt;
+    }
+    if (received.size() < 1 + kLengthBytes)
+        return std::nullopt;
+    quint32 length = 0;
+    for (int i = 1; i <= kLengthBytes; ++i)
+        length = (length << 8) | quint8(received[i]);
+    if (length % sizeof(char16_t) != 0 || length > kMaxFileListBytes) {
+        refused = true;
+        return std::nullopt;
+    }
+    if (received.size() < 1 + kLengthBytes + qsizetype(length))
+        return std::nullopt;
+    QString list(qsizetype(length / sizeof(char16_t)), Qt::Uninitialized);
+    std::memcpy(list.data(), received.constData() + 1 + kLengthBytes, length);
+    return list.split(QChar(0), Qt::SkipEmptyParts);
+}
 
 } // namespace
 
@@ -78,16 +131,20 @@ void SingleInstanceGuard::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A peer that says nothing is not kept waiting for ever.
+        // A peer that does not finish its message in time is not kept waiting for ever.
         QTimer::singleShot(kSilentPeerTimeoutMs, socket, [socket] { socket->abort(); });
-        auto readRequest = [this, socket] {
-            // One byte is all a later start may say; anything else is dropped.
-            char byte = 0;
-            if (socket->bytesAvailable() < 1 || socket->read(&byte, 1) != 1)
+        auto received = std::make_shared<QByteArray>();
+        auto readRequest = [this, socket, received] {
+            if (socket->state() != QLocalSocket::ConnectedState)
+                return;
+            received->append(socket->readAll());
+            bool refused = false;
+            const std::optional<QStringList> files = readMessage(*received, refused);
+            if (!files && !refused)
                 return;
             socket->disconnectFromServer();
-            if (byte == kComeBack)
-                emit comeBackRequested();
+            if (files)
+                emit comeBackRequested(*files);
         };
         connect(socket, &QLocalSocket::readyRead, this, common::guard(readRequest));
         if (socket->bytesAvailable() > 0)
@@ -95,14 +152,17 @@ void SingleInstanceGuard::acceptConnections()
     }
 }
 
-bool SingleInstanceGuard::requestComeBack(int timeoutMs) const
+bool SingleInstanceGuard::requestComeBack(int timeoutMs, const QStringList &files) const
 {
     QLocalSocket socket;
     socket.connectToServer(serverName());
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    socket.write(&kComeBack, 1);
-    const bool written = socket.waitForBytesWritten(timeoutMs);
+    const QByteArray message = files.isEmpty() ? QByteArray(1, kComeBack) : fileListMessage(files);
+    socket.write(message);
+    bool written = true;
+    while (written && socket.bytesToWrite() > 0)
+        written = socket.waitForBytesWritten(timeoutMs);
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(timeoutMs);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -10,8 +11,9 @@ class QLocalServer;
 
 // One running instance per user. The first start holds a lock file in the
 // user's runtime folder for its whole life and listens on a local socket
-// beside it; a later start finds the lock taken, sends the one-byte
-// "come back" request and ends. Nothing else passes between the two.
+// beside it; a later start finds the lock taken, sends the "come back"
+// request, with the files it was given to load, and ends. Nothing else
+// passes between the two.
 //
 // A lock or socket left behind by a crashed instance is taken over. When the
 // lock cannot be created at all (no runtime folder, no permission) the guard
@@ -31,17 +33,19 @@ public:
     // the lock could not be used. False when another live instance holds it.
     bool acquire();
 
-    // Later start: asks the running instance to come back. Gives up after
-    // timeoutMs; returns whether the request was delivered.
-    bool requestComeBack(int timeoutMs = 1000) const;
+    // Later start: asks the running instance to come back and load files
+    // (absolute paths), if any. Gives up after timeoutMs; returns whether the
+    // request was delivered.
+    bool requestComeBack(int timeoutMs = 1000, const QStringList &files = {}) const;
 
     QString lockFilePath() const;
     QString serverName() const;
     bool isListening() const;
 
 signals:
-    // The running instance received a come-back request from a later start.
-    void comeBackRequested();
+    // The running instance received a come-back request from a later start,
+    // with the files that start was given (none: only come back).
+    void comeBackRequested(const QStringList &files);
 
 private:
     void acceptConnections();

@@ -54,6 +54,14 @@ public:
         m_loadCommands->LoadRawDataFiles(paths, observer);
     }
 
+    // Files named on the command line or by a later start: loaded as a drop
+    // is, the list unchanged. Nothing happens for no files.
+    void loadGivenFiles(const QStringList &paths)
+    {
+        if (!paths.isEmpty())
+            m_loadCommands->loadGiven(paths);
+    }
+
     // Scrolls the vertical axes by vertical and the time axes by horizontal
     // (axis units), honouring the check-limits flag, then focuses the chart.
     void ScrollChart(double horizontal, double vertical);
