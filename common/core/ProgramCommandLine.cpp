@@ -1,8 +1,13 @@
 #include "common/core/ProgramCommandLine.h"
 
+#include "common/core/CallerConsole.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace common {
 
@@ -32,9 +37,23 @@ void answerHelpAndVersion(int argc, char **argv, const QString &description)
     // the program's name as started.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(programVersion());
-    if (helpAsked)
-        parser.showHelp(0);
-    parser.showVersion();
+    answerAndExit(helpAsked ? parser.helpText() : versionAnswer());
+}
+
+QString versionAnswer()
+{
+    return QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
+           + QLatin1Char('\n');
+}
+
+void answerAndExit(const QString &text)
+{
+    // QCommandLineParser would show a Windows GUI program's answer in a
+    // message box, which waits for OK, also in a script.
+    useCallersConsole();
+    std::fputs(qPrintable(text), stdout);
+    std::fflush(stdout);
+    std::exit(0);
 }
 
 } // namespace common

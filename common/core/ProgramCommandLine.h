@@ -14,4 +14,13 @@ QString programVersion();
 // options (-platform and the like) are left for the application object.
 void answerHelpAndVersion(int argc, char **argv, const QString &description);
 
+// "<program> <version>\n", the answer to --version; needs the application object.
+QString versionAnswer();
+
+// Writes text to standard output and ends the process with 0. The text
+// reaches whoever started the program, never a message box: on Windows a GUI
+// program started from a console writes to that console, and started with
+// neither a console nor redirected output it writes nowhere.
+[[noreturn]] void answerAndExit(const QString &text);
+
 } // namespace common

@@ -44,8 +44,8 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Sets the user name and password that open the instrument "
                                                     "set-up editor in full mode."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption fileOption(QStringLiteral("file"),
                                         QStringLiteral("The login settings file (default: login.ini beside "
                                                        "this program)."),
@@ -57,11 +57,19 @@ int main(int argc, char **argv)
     parser.addOption(fileOption);
     parser.addOption(costOption);
     parser.addPositionalArgument(QStringLiteral("user"), QStringLiteral("The user name, as it must be typed."));
-    parser.process(app);
+    // Not process(): on Windows it would answer in a message box where no console is.
+    const bool parsed = parser.parse(app.arguments());
+    if (parsed && (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))))
+        common::answerAndExit(parser.helpText());
+    if (parsed && parser.isSet(versionOption))
+        common::answerAndExit(common::versionAnswer());
 
     const QStringList arguments = parser.positionalArguments();
     const QString costName = parser.value(costOption);
-    if (arguments.size() != 1 || (costName != QLatin1String("moderate") && costName != QLatin1String("interactive"))) {
+    if (!parsed || arguments.size() != 1
+        || (costName != QLatin1String("moderate") && costName != QLatin1String("interactive"))) {
+        if (!parsed)
+            std::fprintf(stderr, "rigsheet-passwd: %s\n", qUtf8Printable(parser.errorText()));
         std::fputs(qUtf8Printable(parser.helpText()), stderr);
         return 2;
     }
