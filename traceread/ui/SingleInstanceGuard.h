@@ -9,7 +9,7 @@ class QLockFile;
 class QLocalServer;
 
 // One running instance per user. The first start holds a lock file in the
-// user's runtime folder for its whole life and listens on a local socket
+// user's runtime folder (on Windows %LOCALAPPDATA%) for its whole life and listens on a local socket
 // beside it; a later start finds the lock taken, sends the one-byte
 // "come back" request and ends. Nothing else passes between the two.
 //
@@ -22,7 +22,8 @@ class SingleInstanceGuard : public QObject
 
 public:
     // name: base name of the lock file and the socket ("TracereadMutex").
-    // folder: where both live; empty means the user's runtime folder.
+    // folder: where both live; empty means the user's runtime folder
+    // (on Windows %LOCALAPPDATA%).
     explicit SingleInstanceGuard(const QString &name, const QString &folder = QString(),
                                  QObject *parent = nullptr);
     ~SingleInstanceGuard() override;
