@@ -38,13 +38,18 @@ if [ ! -f "$(stamp qcustomplot-2.1.0)" ]; then
   touch "$(stamp qcustomplot-2.1.0)"
 fi
 
-if [ ! -f "$(stamp libsodium-1.0.18)" ]; then
-  echo "Cross-building libsodium"
+# Its licence, which the installer ships, beside it (also into a prefix built without it).
+sodium_licence=$prefix/share/licenses/libsodium/LICENSE
+if [ ! -f "$(stamp libsodium-1.0.18)" ] || [ ! -f "$sodium_licence" ]; then
   src=$(debian_source libsodium "$work")
-  ( cd "$src" && autoreconf -fi >/dev/null 2>&1 && ./configure -q --host="$MINGW_HOST" CC="$MINGW_CC" --prefix="$prefix" \
-      --disable-static --enable-shared --disable-dependency-tracking >/dev/null &&
-    make -s -j"$jobs" >/dev/null 2>&1 && make -s install >/dev/null )
-  touch "$(stamp libsodium-1.0.18)"
+  if [ ! -f "$(stamp libsodium-1.0.18)" ]; then
+    echo "Cross-building libsodium"
+    ( cd "$src" && autoreconf -fi >/dev/null 2>&1 && ./configure -q --host="$MINGW_HOST" CC="$MINGW_CC" --prefix="$prefix" \
+        --disable-static --enable-shared --disable-dependency-tracking >/dev/null &&
+      make -s -j"$jobs" >/dev/null 2>&1 && make -s install >/dev/null )
+    touch "$(stamp libsodium-1.0.18)"
+  fi
+  install -D -m 644 "$src/LICENSE" "$sodium_licence"
 fi
 
 if [ ! -f "$(stamp googletest)" ]; then
