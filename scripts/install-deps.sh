@@ -22,9 +22,9 @@ PACKAGES=(
 if [ "${1:-}" = --windows ]; then
   PACKAGES=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    wine wine64 nsis librsvg2-bin dpkg-dev xz-utils autoconf automake libtool
+    wine wine64 fonts-wine nsis librsvg2-bin icoutils dpkg-dev xz-utils autoconf automake libtool
     cmake ninja-build pkg-config qt6-base-dev-tools googletest
-    xvfb xauth x11-utils xdotool socat
+    xvfb xauth x11-utils xdotool socat imagemagick
   )
 fi
 

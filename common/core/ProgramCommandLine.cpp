@@ -1,5 +1,7 @@
 #include "common/core/ProgramCommandLine.h"
 
+#include "common/core/CallerConsole.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -48,9 +50,21 @@ void answerHelpAndVersion(int argc, char **argv, const QString &description,
     // A core application only, without a window system: it gives the answer
     // the program's name as started.
     QCoreApplication app(argc, argv);
-    if (helpAsked)
-        parser.showHelp(0);
-    std::fputs(qUtf8Printable(versionText(QCoreApplication::applicationName())), stdout);
+    QCoreApplication::setApplicationVersion(programVersion());
+    answerAndExit(helpAsked ? parser.helpText() : versionAnswer());
+}
+
+QString versionAnswer()
+{
+    return versionText(QCoreApplication::applicationName());
+}
+
+void answerAndExit(const QString &text)
+{
+    // QCommandLineParser would show a Windows GUI program's answer in a
+    // message box, which waits for OK, also in a script.
+    useCallersConsole();
+    std::fputs(qUtf8Printable(text), stdout);
     std::fflush(stdout);
     std::exit(0);
 }

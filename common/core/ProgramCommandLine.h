@@ -24,4 +24,14 @@ QString versionText(const QString &program);
 void answerHelpAndVersion(int argc, char **argv, const QString &description,
                           const std::function<void(QCommandLineParser &)> &describeArguments = {});
 
+// The answer to --version (versionText of the running program); needs the
+// application object.
+QString versionAnswer();
+
+// Writes text to standard output and ends the process with 0. The text
+// reaches whoever started the program, never a message box: on Windows a GUI
+// program started from a console writes to that console, and started with
+// neither a console nor redirected output it writes nowhere.
+[[noreturn]] void answerAndExit(const QString &text);
+
 } // namespace common

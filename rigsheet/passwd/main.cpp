@@ -69,11 +69,16 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     options.addTo(parser);
-    parser.process(app);
+    // Not process(): on Windows it would answer in a message box where no
+    // console is. --help and --version were answered above.
+    const bool parsed = parser.parse(app.arguments());
 
     const QStringList arguments = parser.positionalArguments();
     const QString costName = parser.value(options.cost);
-    if (arguments.size() != 1 || (costName != QLatin1String("moderate") && costName != QLatin1String("interactive"))) {
+    if (!parsed || arguments.size() != 1
+        || (costName != QLatin1String("moderate") && costName != QLatin1String("interactive"))) {
+        if (!parsed)
+            std::fprintf(stderr, "rigsheet-passwd: %s\n", qUtf8Printable(parser.errorText()));
         std::fputs(qUtf8Printable(parser.helpText()), stderr);
         return 2;
     }

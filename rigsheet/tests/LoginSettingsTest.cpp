@@ -275,6 +275,7 @@ TEST_F(RigsheetLoginSettings, ToolRefusesWhatWouldGiveNoUsableLogin)
     EXPECT_EQ(runTool({"--file", file, " sites"}, "x\n"), 1);   // name that would not read back
     EXPECT_EQ(runTool({"--file", file}, "x\n"), 2);             // no user name
     EXPECT_EQ(runTool({"--file", file, "--cost", "cheap", "sites"}, "x\n"), 2);
+    EXPECT_EQ(runTool({"--file", file, "--colour", "sites"}, "x\n"), 2);  // no such option
     EXPECT_FALSE(QFile::exists(file));
 }
 

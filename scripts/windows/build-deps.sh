@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Makes everything the Windows cross build links against, each piece skipped
-# when already there: Qt unpacked from its archive, and QCustomPlot, libsodium
-# and GoogleTest cross-built from Debian's own sources into one prefix.
+# when already there: Qt unpacked from its archive (or built from Debian's
+# source when there is none), and QCustomPlot, libsodium and GoogleTest
+# cross-built from Debian's own sources into one prefix.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
+source "$(dirname "$0")/debian-source.sh"
 "$WINDOWS_REPO_ROOT/scripts/install-deps.sh" --windows
 
 if [ ! -f "$WINDOWS_TOOLCHAIN" ]; then
-  archive=$(windows_qt_archive)
-  mkdir -p "$(dirname "$WINDOWS_QT_PREFIX")"
-  echo "Unpacking $archive"
-  tar -C "$(dirname "$WINDOWS_QT_PREFIX")" -xJf "$archive"
+  if archive=$(windows_qt_archive); then
+    mkdir -p "$(dirname "$WINDOWS_QT_PREFIX")"
+    echo "Unpacking $archive"
+    tar -C "$(dirname "$WINDOWS_QT_PREFIX")" -xJf "$archive"
+  else
+    echo "No prebuilt Qt beside the repository (../shared/mingw-qt/qt6-mingw64-6.4.2.tar.xz): building it"
+    "$WINDOWS_REPO_ROOT/scripts/windows/build-qt.sh" "$WINDOWS_QT_PREFIX"
+  fi
 fi
 
 prefix=$WINDOWS_DEPS_PREFIX
@@ -19,40 +25,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 jobs=$(nproc)
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-
-# apt-get source needs a deb-src line: made from the machine's own Debian mirror.
-ensure_source_lines() {
-  if grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    return 0
-  fi
-  local uri
-  uri=$(sed -n 's/^URIs: //p' /etc/apt/sources.list.d/debian.sources | head -n 1)
-  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$uri" | $SUDO tee /etc/apt/sources.list.d/windows-deps-source.sources >/dev/null
-  local attempt
-  for attempt in 1 2 3 4 5 6 7 8 9 10; do
-    $SUDO apt-get update -qq && return 0
-    sleep 15
-  done
-  return 1
-}
-
-# Unpacks Debian's source of package $1 (with Debian's patches) into $work/$1; prints the folder.
-debian_source() {
-  ensure_source_lines >&2
-  mkdir -p "$work/$1-dl"
-  ( cd "$work/$1-dl" && apt-get source --download-only "$1" >/dev/null 2>&1 &&
-    dpkg-source --no-check -x ./*.dsc "$work/$1" >/dev/null )
-  echo "$work/$1"
-}
-
 stamp() { echo "$prefix/.built-$1"; }
 
 if [ ! -f "$(stamp qcustomplot-2.1.0)" ]; then
   echo "Cross-building QCustomPlot"
-  src=$(debian_source qcustomplot)
+  src=$(debian_source qcustomplot "$work")
   cmake -S "$WINDOWS_REPO_ROOT/scripts/windows/qcustomplot" -B "$work/qcp-build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release -DQCP_SOURCE_DIR="$src" \
     -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
@@ -61,13 +38,18 @@ if [ ! -f "$(stamp qcustomplot-2.1.0)" ]; then
   touch "$(stamp qcustomplot-2.1.0)"
 fi
 
-if [ ! -f "$(stamp libsodium-1.0.18)" ]; then
-  echo "Cross-building libsodium"
-  src=$(debian_source libsodium)
-  ( cd "$src" && autoreconf -fi >/dev/null 2>&1 && ./configure -q --host="$MINGW_HOST" CC="$MINGW_CC" --prefix="$prefix" \
-      --disable-static --enable-shared --disable-dependency-tracking >/dev/null &&
-    make -s -j"$jobs" >/dev/null 2>&1 && make -s install >/dev/null )
-  touch "$(stamp libsodium-1.0.18)"
+# Its licence, which the installer ships, beside it (also into a prefix built without it).
+sodium_licence=$prefix/share/licenses/libsodium/LICENSE
+if [ ! -f "$(stamp libsodium-1.0.18)" ] || [ ! -f "$sodium_licence" ]; then
+  src=$(debian_source libsodium "$work")
+  if [ ! -f "$(stamp libsodium-1.0.18)" ]; then
+    echo "Cross-building libsodium"
+    ( cd "$src" && autoreconf -fi >/dev/null 2>&1 && ./configure -q --host="$MINGW_HOST" CC="$MINGW_CC" --prefix="$prefix" \
+        --disable-static --enable-shared --disable-dependency-tracking >/dev/null &&
+      make -s -j"$jobs" >/dev/null 2>&1 && make -s install >/dev/null )
+    touch "$(stamp libsodium-1.0.18)"
+  fi
+  install -D -m 644 "$src/LICENSE" "$sodium_licence"
 fi
 
 if [ ! -f "$(stamp googletest)" ]; then

@@ -7,15 +7,10 @@ export WINDOWS_BUILD_DIR=${WINDOWS_BUILD_DIR:-$WINDOWS_REPO_ROOT/build/windows}
 export WINDOWS_TOOLCHAIN=$WINDOWS_QT_PREFIX/lib/cmake/Qt6/qt.toolchain.cmake
 export MINGW_HOST=x86_64-w64-mingw32
 export MINGW_CC=$MINGW_HOST-gcc-posix MINGW_CXX=$MINGW_HOST-g++-posix
-# The Qt archive sits beside the repository (../shared), or in the machine's shared folder.
+# The prebuilt Qt archive sits beside the repository (../shared/mingw-qt);
+# without it build-deps.sh builds Qt (build-qt.sh).
 windows_qt_archive() {
-  local candidate
-  for candidate in "$WINDOWS_REPO_ROOT/../shared/mingw-qt" /work/shared/mingw-qt; do
-    if [ -f "$candidate/qt6-mingw64-6.4.2.tar.xz" ]; then
-      echo "$candidate/qt6-mingw64-6.4.2.tar.xz"
-      return 0
-    fi
-  done
-  echo "qt6-mingw64-6.4.2.tar.xz not found beside the repository (../shared/mingw-qt)" >&2
-  return 1
+  local archive=$WINDOWS_REPO_ROOT/../shared/mingw-qt/qt6-mingw64-6.4.2.tar.xz
+  [ -f "$archive" ] || return 1
+  realpath "$archive"
 }

@@ -2,7 +2,9 @@
 # Builds the Windows installer build/windows/mercury-utilities-setup.exe with
 # NSIS from the cross build: the three programs, the login tool, swb.ini, and
 # every DLL they import (followed through the DLLs' own imports) plus the Qt
-# plugins a Widgets program loads at run time and their imports.
+# plugins a Widgets program loads at run time and their imports, all without
+# debug information, and the licence texts of the programs and of what ships
+# with them.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 stage=$WINDOWS_BUILD_DIR/installer
@@ -51,6 +53,30 @@ while [ ${#queue[@]} -gt 0 ]; do
   done < <($MINGW_HOST-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p')
 done
 
+# Debug information is of no use on an operator's PC: about a third of the size.
+find "$stage/files" -iname '*.exe' -o -iname '*.dll' | while read -r binary; do
+  $MINGW_HOST-strip --strip-debug "$binary"
+done
+
+# The licences, as Windows text files: the programs' and QCustomPlot's (GPL 3),
+# Qt's (LGPL 3), libsodium's, and the MinGW runtime's (Debian's copyright files
+# of the packages the DLLs come from). The licence page shows the overview
+# followed by the programs' licence.
+as_windows_text() { sed 's/\r\?$/\r/' "$1" >"$2"; }
+gpl=$WINDOWS_REPO_ROOT/LICENSE
+[ -f "$gpl" ] || gpl=/usr/share/common-licenses/GPL-3
+licences=$stage/files/licences
+mkdir -p "$licences"
+as_windows_text "$WINDOWS_REPO_ROOT/packaging/windows/Licences.txt" "$licences/Licences.txt"
+as_windows_text "$gpl" "$licences/GPL-3.txt"
+as_windows_text /usr/share/common-licenses/LGPL-3 "$licences/LGPL-3.txt"
+as_windows_text "$WINDOWS_DEPS_PREFIX/share/licenses/libsodium/LICENSE" "$licences/libsodium.txt"
+as_windows_text "/usr/share/doc/$(dpkg -S "$mingw_runtime_dir/libstdc++-6.dll" | cut -d: -f1)/copyright" \
+  "$licences/gcc-runtime.txt"
+as_windows_text "/usr/share/doc/$(dpkg -S "/usr/$MINGW_HOST/lib/libwinpthread-1.dll" | cut -d: -f1)/copyright" \
+  "$licences/mingw-w64.txt"
+cat "$licences/Licences.txt" - "$licences/GPL-3.txt" <<<$'\r' >"$stage/licence-page.txt"
+
 # The file lists of the installer and the uninstaller, folders last on removal.
 win() { echo "${1//\//\\}"; }
 (
@@ -68,7 +94,10 @@ win() { echo "${1//\//\\}"; }
 ) >"$stage/uninstall-files.nsh"
 
 version=$(sed -n 's/^project([^)]*VERSION \([0-9.]*\).*/\1/p' "$WINDOWS_REPO_ROOT/CMakeLists.txt")
+# Windows version numbers have four parts: 1.0 is 1.0.0.0.
+version4=$(echo "$version.0.0.0" | cut -d. -f1-4)
+installed_kb=$(du -sk "$stage/files" | cut -f1)
 out=$WINDOWS_BUILD_DIR/mercury-utilities-setup.exe
-makensis -V2 -DSTAGE="$stage" -DOUT_FILE="$out" -DVERSION="$version" \
-  "$WINDOWS_REPO_ROOT/packaging/windows/installer.nsi"
+makensis -V2 -DSTAGE="$stage" -DOUT_FILE="$out" -DVERSION="$version" -DVERSION4="$version4" \
+  -DINSTALLED_KB="$installed_kb" "$WINDOWS_REPO_ROOT/packaging/windows/installer.nsi"
 echo "written $out ($(ls "$stage/files" | wc -l) entries)"

@@ -4,7 +4,9 @@
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko: wineboot would otherwise offer to download them. No
 # debugger: a crash ends the program at once instead of waiting in winedbg.
-export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
+# No menu builder: it would write menu entries and file types into the
+# host's home.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
 WINE_WORK=$(mktemp -d /tmp/windows-run.XXXXXX)
 export WINEPREFIX=$WINE_WORK/prefix
 XVFB_PID=

@@ -1,8 +1,8 @@
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,7 +72,8 @@ private:
 
 // The real viewer, started twice as two processes. On Linux the runtime
 // folder points at a temporary folder so that a viewer the user runs is never
-// met; Windows has no such setting: there the user's own folder is used.
+// met; Windows has no such setting: there the lock is the user's own, in
+// %LOCALAPPDATA%.
 class SingleInstanceProcess : public ::testing::Test
 {
 protected:
@@ -88,7 +89,7 @@ protected:
     QString runtimeFolder() const
     {
 #ifdef Q_OS_WIN
-        return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        return QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
 #else
         return runtime.path();
 #endif

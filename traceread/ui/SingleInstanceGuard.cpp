@@ -69,11 +69,22 @@ std::optional<QStringList> readMessage(const QByteArray &received, bool &refused
     return list.split(QChar(0), Qt::SkipEmptyParts);
 }
 
+// The user's folder for state of this machine: the runtime folder, on
+// Windows %LOCALAPPDATA% (Qt's runtime folder there is the profile itself).
+QString perUserFolder()
+{
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+#endif
+}
+
 } // namespace
 
 SingleInstanceGuard::SingleInstanceGuard(const QString &name, const QString &folder, QObject *parent)
     : QObject(parent),
-      m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : folder),
+      m_folder(folder.isEmpty() ? perUserFolder() : folder),
       m_name(name)
 {
 }

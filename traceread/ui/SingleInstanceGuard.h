@@ -10,10 +10,10 @@ class QLockFile;
 class QLocalServer;
 
 // One running instance per user. The first start holds a lock file in the
-// user's runtime folder for its whole life and listens on a local socket
-// beside it; a later start finds the lock taken, sends the "come back"
-// request, with the files it was given to load, and ends. Nothing else
-// passes between the two.
+// user's runtime folder (on Windows %LOCALAPPDATA%) for its whole life and
+// listens on a local socket beside it; a later start finds the lock taken,
+// sends the "come back" request, with the files it was given to load, and
+// ends. Nothing else passes between the two.
 //
 // A lock or socket left behind by a crashed instance is taken over. When the
 // lock cannot be created at all (no runtime folder, no permission) the guard
@@ -24,7 +24,8 @@ class SingleInstanceGuard : public QObject
 
 public:
     // name: base name of the lock file and the socket ("TracereadMutex").
-    // folder: where both live; empty means the user's runtime folder.
+    // folder: where both live; empty means the user's runtime folder
+    // (on Windows %LOCALAPPDATA%).
     explicit SingleInstanceGuard(const QString &name, const QString &folder = QString(),
                                  QObject *parent = nullptr);
     ~SingleInstanceGuard() override;
