@@ -111,6 +111,28 @@ PointSummary::PointSummary(const RawSeries &series) : m_pointCount(series.size()
         if (!m_outOfOrder.empty())
             m_outOfOrder.push_back(allOfEach(m_outOfOrder.back(), kFanout));
     }
+    summariseMoments(series, 0);
+}
+
+void PointSummary::summariseMoments(const RawSeries &series, std::size_t from)
+{
+    if (!m_inTimeOrder)
+        return;
+    double last = from == 0 ? -kInfinity : m_lastTime;
+    for (std::size_t i = from; i < series.size(); ++i) {
+        const double t = series.times[i];
+        if (!(t >= last) || !std::isfinite(t) || !std::isfinite(series.signalValues[i])) {
+            m_inTimeOrder = false;
+            m_moments = MomentTree();
+            return;
+        }
+        last = t;
+    }
+    m_lastTime = last;
+    if (from == 0)
+        m_moments.build(points(series), series.size());
+    else
+        m_moments.append(points(series), series.size());
 }
 
 void PointSummary::append(const RawSeries &series)
@@ -159,6 +181,7 @@ void PointSummary::append(const RawSeries &series)
         m_outOfOrder.front().resize(leaves.size(), false);
         m_outOfOrder.front()[firstLeaf] = false;
     }
+    summariseMoments(series, from);
 
     // Each level above: the blocks over the changed ones below, made again.
     std::size_t changed = firstLeaf;
@@ -226,5 +249,5 @@ std::size_t PointSummary::memoryBytes() const
         bytes += level.capacity() * sizeof(Block);
     for (const auto &level : m_outOfOrder)
         bytes += level.capacity() / 8;
-    return bytes + m_timeBuckets.memoryBytes();
+    return bytes + m_timeBuckets.memoryBytes() + m_moments.memoryBytes();
 }

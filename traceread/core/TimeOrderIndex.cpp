@@ -1,0 +1,90 @@
+#include "core/TimeOrderIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr std::size_t kLargestIndexed = std::numeric_limits<std::uint32_t>::max();
+
+bool finitePoint(const RawSeries &series, std::size_t i)
+{
+    return std::isfinite(series.times[i]) && std::isfinite(series.signalValues[i]);
+}
+
+// A stretch of finite points in time order: positions [begin, end) of the
+// finite points, in data order.
+struct TimeRun
+{
+    std::size_t begin;
+    std::size_t end;
+};
+
+} // namespace
+
+TimeOrderIndex::TimeOrderIndex(const RawSeries &series) : m_seriesSize(series.size())
+{
+    if (series.size() >= kLargestIndexed) {
+        m_seriesSize = 0;
+        return;
+    }
+    std::vector<std::uint32_t> finite;
+    finite.reserve(series.size());
+    std::vector<TimeRun> runs;
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        if (!finitePoint(series, i))
+            continue;
+        if (finite.empty() || series.times[i] < series.times[finite.back()])
+            runs.push_back({finite.size(), finite.size()});
+        finite.push_back(std::uint32_t(i));
+        runs.back().end = finite.size();
+    }
+    const double *times = series.times.data();
+    const auto firstTime = [&](const TimeRun &run) { return times[finite[run.begin]]; };
+    const auto lastTime = [&](const TimeRun &run) { return times[finite[run.end - 1]]; };
+    // Runs that start at the same time keep their data order.
+    std::stable_sort(runs.begin(), runs.end(),
+                     [&](const TimeRun &a, const TimeRun &b) { return firstTime(a) < firstTime(b); });
+    bool overlapping = false;
+    for (std::size_t r = 1; r < runs.size() && !overlapping; ++r) {
+        // Equal times where two runs meet would have to go in data order.
+        overlapping = lastTime(runs[r - 1]) > firstTime(runs[r]) ||
+                      (lastTime(runs[r - 1]) == firstTime(runs[r]) && runs[r - 1].begin > runs[r].begin);
+    }
+    if (!overlapping) {
+        m_order.reserve(finite.size());
+        for (const TimeRun &run : runs)
+            m_order.insert(m_order.end(), finite.begin() + std::ptrdiff_t(run.begin), finite.begin() + std::ptrdiff_t(run.end));
+    } else {
+        m_order = std::move(finite);
+        // The index breaks ties, so the order is the stable one.
+        std::sort(m_order.begin(), m_order.end(), [times](std::uint32_t a, std::uint32_t b) {
+            return times[a] < times[b] || (times[a] == times[b] && a < b);
+        });
+    }
+    m_tree.build(points(series), m_order.size());
+}
+
+bool TimeOrderIndex::extend(const RawSeries &series)
+{
+    if (series.size() <= m_seriesSize)
+        return series.size() == m_seriesSize;
+    if (series.size() >= kLargestIndexed)
+        return false;
+    double last = m_order.empty() ? -std::numeric_limits<double>::infinity() : series.times[m_order.back()];
+    const std::size_t before = m_order.size();
+    for (std::size_t i = m_seriesSize; i < series.size(); ++i) {
+        if (!finitePoint(series, i))
+            continue;
+        if (series.times[i] < last) {
+            m_order.resize(before);
+            return false;
+        }
+        last = series.times[i];
+        m_order.push_back(std::uint32_t(i));
+    }
+    m_seriesSize = series.size();
+    m_tree.append(points(series), m_order.size());
+    return true;
+}
