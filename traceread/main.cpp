@@ -1,5 +1,6 @@
 #include "common/ErrorHandler.h"
 #include "common/core/ProgramCommandLine.h"
+#include "ui/CommandLineExport.h"
 #include "ui/SingleInstanceGuard.h"
 #include "ui/TfrmRawTracereader.h"
 
@@ -9,7 +10,14 @@ int main(int argc, char **argv)
 {
     common::answerHelpAndVersion(argc, argv,
                                  QStringLiteral("Shows the instrument's raw data recordings, the RawData folder "
-                                                "beside the program, in a chart."));
+                                                "beside the program, in a chart.\n\n") +
+                                     ExportCommandLineParser::usage() +
+                                     QStringLiteral("\nwrites a picture of the chart or its points without a "
+                                                    "window."));
+    // Without a window, and before the guard: an export never meets a running viewer.
+    if (ExportCommandLineParser::asksForExport(argc, argv))
+        return CommandLineExport::run(argc, argv);
+
     QApplication app(argc, argv);
 
     // One instance per user: a later start asks the running one to come back

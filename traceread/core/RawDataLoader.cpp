@@ -53,8 +53,10 @@ RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer, Rea
     ReadAheadWorker *const worker = readAhead == ReadAhead::On && count > 1 ? ReadAheadWorker::instance() : nullptr;
     ReadAheadScope reader(worker, files);
 
+    std::vector<SeriesFile> parts;
     for (qsizetype i = 0; i < count; ++i) {
         const QString &path = files.path(i);
+        parts.push_back({buffer.size(), path});
         observer.processEvents();
         observer.fileStarted(path);
         const RecReadResult result = reader.read(i, buffer);
@@ -64,5 +66,7 @@ RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer, Rea
             observer.fileFailed(path);
         observer.progressChanged(static_cast<int>((i + 1) * 100 / count));
     }
-    return buffer.take();
+    RawSeries series = buffer.take();
+    series.files = std::move(parts);
+    return series;
 }
