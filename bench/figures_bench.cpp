@@ -61,9 +61,11 @@ struct Loaded
     std::unique_ptr<RawDataChart> chart;
 };
 
+// Gone before the application object is: a widget outliving it crashes the exit.
+Loaded loaded;
+
 RawDataChart &chartWith(std::size_t points, Order order)
 {
-    static Loaded loaded;
     if (!loaded.chart || loaded.points != points || loaded.order != order) {
         loaded.chart.reset();   // the old points go before the new ones come
         loaded.chart = std::make_unique<RawDataChart>();
@@ -168,6 +170,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     CpuTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    loaded.chart.reset();
     const auto time = [&](const char *what, std::size_t points, int order, const char *more = "") {
         return reporter.time(std::string(what) + "/points:" + std::to_string(points) + "/order:" +
                              std::to_string(order) + more);

@@ -10,10 +10,9 @@ int main(int argc, char **argv)
 {
     common::answerHelpAndVersion(argc, argv,
                                  QStringLiteral("Shows the instrument's raw data recordings, the RawData folder "
-                                                "beside the program, in a chart.\n\n") +
-                                     ExportCommandLineParser::usage() +
-                                     QStringLiteral("\nwrites a picture of the chart or its points without a "
-                                                    "window."));
+                                                "beside the program, in a chart.\n\nWithout a window:\n  ") +
+                                     ExportCommandLineParser::synopsis() +
+                                     QStringLiteral("\nwrites a picture of the chart, or its points, to FILE."));
     // Without a window, and before the guard: an export never meets a running viewer.
     if (ExportCommandLineParser::asksForExport(argc, argv))
         return CommandLineExport::run(argc, argv);

@@ -85,10 +85,14 @@ std::optional<double> parseTime(const QString &text)
     return DateTimeAxisLabels::dayNumberOf(date, time);
 }
 
+QString synopsis()
+{
+    return QStringLiteral("traceread --export FILE.{png,pdf,svg,csv,rec} [--size WxH] [--range FROM,TO] RECORDING...");
+}
+
 QString usage()
 {
-    return QStringLiteral("Usage: traceread --export FILE.{png,pdf,svg,csv,rec} [--size WxH] [--range FROM,TO] "
-                          "RECORDING...");
+    return QStringLiteral("Usage: ") + synopsis();
 }
 
 std::variant<ExportCommandLine, ExportCommandLineError> parse(const QStringList &arguments)

@@ -50,7 +50,9 @@ std::variant<ExportCommandLine, ExportCommandLineError> parse(const QStringList 
 // A time as --range takes it; nothing for other text.
 std::optional<double> parseTime(const QString &text);
 
-// The usage line.
+// "traceread --export FILE.{png,pdf,svg,csv,rec} [--size WxH] [--range FROM,TO] RECORDING..."
+QString synopsis();
+// "Usage: " and the synopsis.
 QString usage();
 
 } // namespace ExportCommandLineParser

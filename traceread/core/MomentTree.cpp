@@ -11,7 +11,8 @@ using MomentBlock = MomentTree::Block;
 using MomentSpan = MomentTree::Span;
 
 // Positions [begin, end) point by point: the mean first, so that the squares
-// are of deviations from it.
+// are of deviations from it. Each sum runs in two halves (even and odd
+// positions), so that one extended addition need not wait for the last.
 template <class Points>
 MomentSpan scanMoments(const Points &points, std::size_t begin, std::size_t end)
 {
@@ -21,10 +22,7 @@ MomentSpan scanMoments(const Points &points, std::size_t begin, std::size_t end)
     s.last = end - 1;
     s.minimum = s.maximum = points.signal(begin);
     s.minimumAt = s.maximumAt = begin;
-    long double sum = 0.0L;
-    for (std::size_t p = begin; p < end; ++p) {
-        const double y = points.signal(p);
-        sum += y;
+    const auto extremes = [&s](double y, std::size_t p) {
         if (y < s.minimum) {
             s.minimum = y;
             s.minimumAt = p;
@@ -33,23 +31,42 @@ MomentSpan scanMoments(const Points &points, std::size_t begin, std::size_t end)
             s.maximum = y;
             s.maximumAt = p;
         }
+    };
+    long double sum[2] = {0.0L, 0.0L};
+    std::size_t p = begin;
+    for (; p + 1 < end; p += 2) {
+        const double a = points.signal(p), b = points.signal(p + 1);
+        sum[0] += a;
+        sum[1] += b;
+        extremes(a, p);
+        extremes(b, p + 1);
     }
-    s.mean = sum / static_cast<long double>(s.count);
-    double previousTime = points.time(begin);
-    double previousSignal = points.signal(begin);
-    long double squares = (previousSignal - s.mean) * (previousSignal - s.mean);
-    long double twiceArea = 0.0L;
-    for (std::size_t p = begin + 1; p < end; ++p) {
-        const double t = points.time(p);
-        const double y = points.signal(p);
-        const long double deviation = y - s.mean;
-        squares += deviation * deviation;
-        twiceArea += (static_cast<long double>(t) - previousTime) * (static_cast<long double>(previousSignal) + y);
-        previousTime = t;
-        previousSignal = y;
+    if (p < end) {
+        sum[0] += points.signal(p);
+        extremes(points.signal(p), p);
     }
-    s.squares = squares;
-    s.area = 0.5L * twiceArea;
+    s.mean = (sum[0] + sum[1]) / static_cast<long double>(s.count);
+
+    // Squared deviations, and trapezoids from each point to the next.
+    const auto square = [&s](double y) { return (y - s.mean) * (y - s.mean); };
+    const auto twiceTrapezoid = [&points](std::size_t from) {
+        return (static_cast<long double>(points.time(from + 1)) - points.time(from)) *
+               (static_cast<long double>(points.signal(from)) + points.signal(from + 1));
+    };
+    long double squares[2] = {square(points.signal(begin)), 0.0L};
+    long double twiceArea[2] = {0.0L, 0.0L};
+    for (p = begin + 1; p + 1 < end; p += 2) {
+        squares[0] += square(points.signal(p));
+        squares[1] += square(points.signal(p + 1));
+        twiceArea[0] += twiceTrapezoid(p - 1);
+        twiceArea[1] += twiceTrapezoid(p);
+    }
+    if (p < end) {
+        squares[0] += square(points.signal(p));
+        twiceArea[0] += twiceTrapezoid(p - 1);
+    }
+    s.squares = squares[0] + squares[1];
+    s.area = 0.5L * (twiceArea[0] + twiceArea[1]);
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -57,11 +58,17 @@ TimeOrderIndex::TimeOrderIndex(const RawSeries &series) : m_seriesSize(series.si
         for (const TimeRun &run : runs)
             m_order.insert(m_order.end(), finite.begin() + std::ptrdiff_t(run.begin), finite.begin() + std::ptrdiff_t(run.end));
     } else {
-        m_order = std::move(finite);
-        // The index breaks ties, so the order is the stable one.
-        std::sort(m_order.begin(), m_order.end(), [times](std::uint32_t a, std::uint32_t b) {
-            return times[a] < times[b] || (times[a] == times[b] && a < b);
-        });
+        // Sorted with their times beside them: far fewer cache misses than
+        // looking each time up, for 16 bytes a point while it runs. The index
+        // breaks ties, so the order is the stable one.
+        std::vector<std::pair<double, std::uint32_t>> byTime(finite.size());
+        for (std::size_t k = 0; k < finite.size(); ++k)
+            byTime[k] = {times[finite[k]], finite[k]};
+        std::vector<std::uint32_t>().swap(finite);
+        std::sort(byTime.begin(), byTime.end());
+        m_order.resize(byTime.size());
+        for (std::size_t k = 0; k < byTime.size(); ++k)
+            m_order[k] = byTime[k].second;
     }
     m_tree.build(points(series), m_order.size());
 }

@@ -15,7 +15,7 @@
 // do not overlap in time (files loaded in another order than their times):
 // the stretches are put in the order of their times. Where stretches overlap
 // (points out of order within a file, a file loaded twice) the points are
-// sorted by time, O(n log n). Points added later that follow the last time
+// sorted by time, O(n log n), with 16 bytes a point more while that runs. Points added later that follow the last time
 // of the order join it at a cost that follows their number.
 //
 // Series of 2^32 points or more are not indexed (empty()).

@@ -9,6 +9,9 @@
 #include "common/ErrorHandler.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 
 ChartMeasuring::ChartMeasuring(RawDataChart &chart, QWidget *window) : QObject(window), m_chart(chart)
 {
@@ -58,4 +61,25 @@ ChartMeasuring::ChartMeasuring(RawDataChart &chart, QWidget *window) : QObject(w
         m_panel->showTable(table);
         m_copyFigures1->setEnabled(!table.isEmpty());
     });
+}
+
+void ChartMeasuring::addToolButtons(QToolBar &toolBar, QAction *before) const
+{
+    const std::pair<const char *, QAction *> buttons[] = {
+        {"btnMarkers", m_markers1}, {"btnRangeStatistics", m_rangeStatistics1}, {"btnOverlay", m_overlay1}};
+    for (const auto &[name, action] : buttons) {
+        auto *button = new QToolButton(&toolBar);
+        button->setObjectName(QLatin1String(name));
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        toolBar.insertWidget(before, button);
+    }
+    toolBar.insertSeparator(before)->setObjectName(QStringLiteral("ToolButtonSeparatorMeasure"));
+}
+
+void ChartMeasuring::addMenuEntries(QMenu &graph) const
+{
+    graph.addSeparator()->setObjectName(QStringLiteral("N4"));
+    graph.addActions({m_markers1, m_clearMarkers1, m_rangeStatistics1, m_overlay1, m_copyFigures1});
 }

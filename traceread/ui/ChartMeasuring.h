@@ -6,6 +6,8 @@ class ChartFigures;
 class ChartMarkers;
 class FiguresPanel;
 class QAction;
+class QMenu;
+class QToolBar;
 class QWidget;
 class RawDataChart;
 
@@ -25,6 +27,12 @@ public:
     QAction *rangeStatisticsAction() const { return m_rangeStatistics1; }
     QAction *overlayAction() const { return m_overlay1; }
     QAction *copyFiguresAction() const { return m_copyFigures1; }
+
+    // Markers, Visible Range Statistics and Overlay as tool buttons (btnMarkers,
+    // btnRangeStatistics, btnOverlay) and a separator, before `before`.
+    void addToolButtons(QToolBar &toolBar, QAction *before) const;
+    // A separator (N4) and the five commands at the end of the menu.
+    void addMenuEntries(QMenu &graph) const;
 
     FiguresPanel *panel() const { return m_panel; }
     ChartMarkers &markers() const { return *m_markers; }

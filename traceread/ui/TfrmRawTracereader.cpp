@@ -269,31 +269,11 @@ void TfrmRawTracereader::addMeasuring()
     // Before the data cursor: the cursor sees the mouse first.
     m_measuring = new ChartMeasuring(*m_chart, this);
     m_chart->parentWidget()->layout()->addWidget(m_measuring->panel());
-
-    // Tool buttons between the zoom buttons and Configure; menu entries after Follow.
     QAction *configure = nullptr;
-    for (QAction *action : m_toolBar->actions()) {
-        if (m_toolBar->widgetForAction(action) == m_btnConfigureGraph)
-            configure = action;
-    }
-    const std::pair<const char *, QAction *> buttons[] = {{"btnMarkers", m_measuring->markersAction()},
-                                                         {"btnRangeStatistics", m_measuring->rangeStatisticsAction()},
-                                                         {"btnOverlay", m_measuring->overlayAction()}};
-    for (const auto &[name, action] : buttons) {
-        auto *button = new QToolButton(m_toolBar);
-        button->setObjectName(QLatin1String(name));
-        button->setDefaultAction(action);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        m_toolBar->insertWidget(configure, button);
-    }
-    m_toolBar->insertSeparator(configure)->setObjectName(QStringLiteral("ToolButtonSeparatorMeasure"));
-
-    QMenu *graph = menuBar()->findChild<QMenu *>(QStringLiteral("Graph1"));
-    graph->addSeparator()->setObjectName(QStringLiteral("N4"));
-    graph->addActions({m_measuring->markersAction(), m_measuring->clearMarkersAction(),
-                       m_measuring->rangeStatisticsAction(), m_measuring->overlayAction(),
-                       m_measuring->copyFiguresAction()});
+    for (QAction *action : m_toolBar->actions())
+        configure = m_toolBar->widgetForAction(action) == m_btnConfigureGraph ? action : configure;
+    m_measuring->addToolButtons(*m_toolBar, configure);
+    m_measuring->addMenuEntries(*menuBar()->findChild<QMenu *>(QStringLiteral("Graph1")));
 }
 
 void TfrmRawTracereader::connectHandlers()
