@@ -26,10 +26,11 @@
 // only are marked outOfOrder(). Fewer such points cost a walk less than the
 // buckets would cost memory.
 //
-// A series whose points are all finite and in time order also gets the sums
-// of its signals in moments(), for the figures of any time range; about 0.13
-// bytes a point more. Any other series has none (figures then take the
-// series' TimeOrderIndex).
+// A series whose points are all finite and in time order also keeps the sums
+// of its signals in moments(), for the figures of any time range: made at the
+// first figures asked for (one pass, about 6 ns a point), then kept up by
+// append(); about 0.13 bytes a point more. Any other series has none
+// (figures then take the series' TimeOrderIndex).
 class PointSummary
 {
 public:
@@ -71,8 +72,9 @@ public:
     const TimeBuckets &timeBuckets() const { return m_timeBuckets; }
     // Whether every point is finite and no time lies before the one before it.
     bool inTimeOrder() const { return m_inTimeOrder; }
-    // Sums over the points in data order while inTimeOrder(); else empty.
-    const MomentTree &moments() const { return m_moments; }
+    // Sums over the points of the series this summary was made from, in data
+    // order, while inTimeOrder(); else empty. Made at the first call.
+    const MomentTree &moments(const RawSeries &series) const;
     SeriesPoints points(const RawSeries &series) const
     {
         return {series.times.data(), series.signalValues.data()};
@@ -88,12 +90,13 @@ private:
     std::size_t m_pointCount = 0;
     std::vector<std::vector<Block>> m_levels;
     std::optional<DataExtents> m_extents;
-    // Keeps moments() while the points from `from` on leave the series in time order.
-    void summariseMoments(const RawSeries &series, std::size_t from);
+    // Keeps inTimeOrder() and moments() up for the points from `from` on.
+    void followTimeOrder(const RawSeries &series, std::size_t from);
 
     std::vector<std::vector<bool>> m_outOfOrder;   // per level, like m_levels; empty without buckets
     TimeBuckets m_timeBuckets;
     bool m_inTimeOrder = true;
-    double m_lastTime = 0.0;   // of the last point, while inTimeOrder()
-    MomentTree m_moments;
+    double m_lastTime = 0.0;   // of the last point (meaningful while inTimeOrder())
+    mutable MomentTree m_moments;
+    mutable bool m_momentsMade = false;
 };

@@ -62,7 +62,7 @@ template <class Work>
 auto RangeFigureFinder::inTimeOrder(const RawSeries &series, const PointSummary &summary, Work &&work)
 {
     if (summary.inTimeOrder() && summary.pointCount() == series.size())
-        return work(summary.points(series), summary.moments());
+        return work(summary.points(series), summary.moments(series));
     if (m_index.seriesSize() != series.size() && !m_index.extend(series))
         m_index = TimeOrderIndex(series);
     return work(m_index.points(series), m_index.tree());

@@ -48,7 +48,8 @@ struct PeakFigures
 };
 
 // The figures of any time range of one series. For a series in time order
-// they come from the sums its PointSummary keeps: O(log n). A series out of
+// they come from the sums its PointSummary keeps (made at the first figures):
+// O(log n). A series out of
 // time order is first listed by time (TimeOrderIndex, made at the first
 // figures asked of it: 4 bytes a point, one pass for files loaded in another
 // order than their times, a sort for points out of order within a file), then

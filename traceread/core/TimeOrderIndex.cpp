@@ -8,6 +8,8 @@
 namespace {
 
 constexpr std::size_t kLargestIndexed = std::numeric_limits<std::uint32_t>::max();
+// Runs longer than this on average are merged; shorter ones sorted.
+constexpr std::size_t kPointsPerRun = 64;
 
 bool finitePoint(const RawSeries &series, std::size_t i)
 {
@@ -21,6 +23,74 @@ struct TimeRun
     std::size_t begin;
     std::size_t end;
 };
+
+// Before a with equal times: the one first in data order.
+bool before(const double *times, std::uint32_t a, std::uint32_t b)
+{
+    return times[a] < times[b] || (times[a] == times[b] && a < b);
+}
+
+// The runs merged into one order. Each step takes from the run whose next
+// point comes first all of its points up to the next point of any other run
+// (found by galloping), so runs that do not overlap in time go over whole:
+// O(n) and a few steps per run; O(n log runs) at worst.
+std::vector<std::uint32_t> mergeRuns(const double *times, const std::vector<std::uint32_t> &finite,
+                                     std::vector<TimeRun> runs)
+{
+    std::vector<std::uint32_t> order;
+    order.reserve(finite.size());
+    const auto later = [&](std::size_t r, std::size_t q) { return before(times, finite[runs[q].begin], finite[runs[r].begin]); };
+    std::vector<std::size_t> heads;   // a heap of runs by their next point, the first on top
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        heads.push_back(r);
+    std::make_heap(heads.begin(), heads.end(), later);
+    while (!heads.empty()) {
+        std::pop_heap(heads.begin(), heads.end(), later);
+        TimeRun &run = runs[heads.back()];
+        std::size_t end = run.end;
+        if (heads.size() > 1) {
+            // Up to the first point of the run that is not before the next
+            // head's: every point up to begin + bound / 2 is before it.
+            const std::uint32_t next = finite[runs[heads.front()].begin];
+            std::size_t bound = 1;
+            while (run.begin + bound < end && before(times, finite[run.begin + bound], next))
+                bound *= 2;
+            std::size_t low = run.begin + bound / 2 + 1;
+            std::size_t high = std::min(run.begin + bound, end);
+            while (low < high) {
+                const std::size_t middle = low + (high - low) / 2;
+                if (before(times, finite[middle], next))
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            end = low;
+        }
+        order.insert(order.end(), finite.begin() + std::ptrdiff_t(run.begin), finite.begin() + std::ptrdiff_t(end));
+        run.begin = end;
+        if (run.begin < run.end)
+            std::push_heap(heads.begin(), heads.end(), later);
+        else
+            heads.pop_back();
+    }
+    return order;
+}
+
+// Points in no useful order: sorted with their times beside them, far fewer
+// cache misses than looking each time up, for 16 bytes a point while it runs.
+std::vector<std::uint32_t> sortByTime(const double *times, std::vector<std::uint32_t> finite)
+{
+    std::vector<std::pair<double, std::uint32_t>> byTime(finite.size());
+    for (std::size_t k = 0; k < finite.size(); ++k)
+        byTime[k] = {times[finite[k]], finite[k]};
+    std::vector<std::uint32_t>().swap(finite);
+    // The index breaks ties, so the order is the stable one.
+    std::sort(byTime.begin(), byTime.end());
+    std::vector<std::uint32_t> order(byTime.size());
+    for (std::size_t k = 0; k < byTime.size(); ++k)
+        order[k] = byTime[k].second;
+    return order;
+}
 
 } // namespace
 
@@ -42,34 +112,10 @@ TimeOrderIndex::TimeOrderIndex(const RawSeries &series) : m_seriesSize(series.si
         runs.back().end = finite.size();
     }
     const double *times = series.times.data();
-    const auto firstTime = [&](const TimeRun &run) { return times[finite[run.begin]]; };
-    const auto lastTime = [&](const TimeRun &run) { return times[finite[run.end - 1]]; };
-    // Runs that start at the same time keep their data order.
-    std::stable_sort(runs.begin(), runs.end(),
-                     [&](const TimeRun &a, const TimeRun &b) { return firstTime(a) < firstTime(b); });
-    bool overlapping = false;
-    for (std::size_t r = 1; r < runs.size() && !overlapping; ++r) {
-        // Equal times where two runs meet would have to go in data order.
-        overlapping = lastTime(runs[r - 1]) > firstTime(runs[r]) ||
-                      (lastTime(runs[r - 1]) == firstTime(runs[r]) && runs[r - 1].begin > runs[r].begin);
-    }
-    if (!overlapping) {
-        m_order.reserve(finite.size());
-        for (const TimeRun &run : runs)
-            m_order.insert(m_order.end(), finite.begin() + std::ptrdiff_t(run.begin), finite.begin() + std::ptrdiff_t(run.end));
-    } else {
-        // Sorted with their times beside them: far fewer cache misses than
-        // looking each time up, for 16 bytes a point while it runs. The index
-        // breaks ties, so the order is the stable one.
-        std::vector<std::pair<double, std::uint32_t>> byTime(finite.size());
-        for (std::size_t k = 0; k < finite.size(); ++k)
-            byTime[k] = {times[finite[k]], finite[k]};
-        std::vector<std::uint32_t>().swap(finite);
-        std::sort(byTime.begin(), byTime.end());
-        m_order.resize(byTime.size());
-        for (std::size_t k = 0; k < byTime.size(); ++k)
-            m_order[k] = byTime[k].second;
-    }
+    if (runs.size() <= std::max<std::size_t>(1, finite.size() / kPointsPerRun))
+        m_order = mergeRuns(times, finite, runs);
+    else
+        m_order = sortByTime(times, std::move(finite));
     m_tree.build(points(series), m_order.size());
 }
 

@@ -11,12 +11,12 @@
 // (equal times in data order), with the MomentTree of that order: 4 bytes a
 // point and the tree's 0.13.
 //
-// Made in one pass where the series is made of stretches in time order that
-// do not overlap in time (files loaded in another order than their times):
-// the stretches are put in the order of their times. Where stretches overlap
-// (points out of order within a file, a file loaded twice) the points are
-// sorted by time, O(n log n), with 16 bytes a point more while that runs. Points added later that follow the last time
-// of the order join it at a cost that follows their number.
+// The series' stretches in time order (runs) are merged: one pass where they
+// do not overlap in time (files loaded in another order than their times),
+// O(n log runs) at worst. Points in short runs (out of order within a file)
+// are sorted by time instead, O(n log n), with 16 bytes a point more while
+// that runs. Points added later that follow the last time of the order join
+// it at a cost that follows their number.
 //
 // Series of 2^32 points or more are not indexed (empty()).
 class TimeOrderIndex
