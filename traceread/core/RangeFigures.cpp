@@ -63,7 +63,7 @@ auto RangeFigureFinder::inTimeOrder(const RawSeries &series, const PointSummary 
 {
     if (summary.inTimeOrder() && summary.pointCount() == series.size())
         return work(summary.points(series), summary.moments(series));
-    if (m_index.seriesSize() != series.size() && !m_index.extend(series))
+    if (m_index.seriesSize() != series.size() && (m_index.seriesSize() == 0 || !m_index.extend(series)))
         m_index = TimeOrderIndex(series);
     return work(m_index.points(series), m_index.tree());
 }
