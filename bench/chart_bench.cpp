@@ -6,6 +6,8 @@
 // summary takes to build once per load. The ratios are printed at the end of the
 // run from CPU time (drawing is single-threaded; wall time on a shared
 // machine mostly measures the neighbours), so they hold on a noisy machine.
+#include "CpuTimes.h"
+#include "MercuryRecording.h"
 #include "ResidentMemory.h"
 #include "core/ColumnPath.h"
 #include "core/LoadBuffer.h"
@@ -28,32 +30,14 @@ namespace {
 constexpr int kWidth = 1200;
 constexpr int kHeight = 700;
 constexpr std::size_t kPointsPerFile = LoadBuffer::kPointsPerFile;
-constexpr double kSecond = 1.0 / 86400.0;
 
 // How the points of a series follow each other.
 enum class Order { Sorted = 0, ShuffledFiles = 1, RandomPoints = 2 };
 
-// A recording: one point per second on a drifting baseline with a mercury
-// peak every few minutes and a little noise; files follow each other in time.
 template <typename Sink>
 void generate(std::size_t points, bool shuffleFiles, Sink &&sink)
 {
-    const std::size_t files = (points + kPointsPerFile - 1) / kPointsPerFile;
-    std::vector<std::size_t> order(files);
-    std::iota(order.begin(), order.end(), 0);
-    std::mt19937 random(42);
-    if (shuffleFiles)
-        std::shuffle(order.begin(), order.end(), random);
-    std::normal_distribution<double> noise(0.0, 0.002);
-    for (std::size_t file : order) {
-        for (std::size_t i = 0; i < kPointsPerFile; ++i) {
-            const std::size_t n = file * kPointsPerFile + i;
-            const double t = 45000.0 + double(n) * kSecond;
-            const double sinceEruption = double(n % 400);
-            const double peak = 0.8 * std::exp(-sinceEruption / 25.0) * (sinceEruption > 0 ? 1.0 : 0.0);
-            sink(t, 0.05 + 0.02 * std::sin(double(n) / 20000.0) + peak + noise(random));
-        }
-    }
+    generateMercuryRecording(points, shuffleFiles, std::forward<Sink>(sink));
 }
 
 // The same points, every one at a random place.
@@ -192,26 +176,6 @@ BENCHMARK(BM_ColumnPath)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QCPGraphFrame)->ArgNames({"points"})->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual and keeps each one's CPU time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-
-    double time(const std::string &name) const
-    {
-        const auto it = times.find(name);
-        return it == times.end() ? std::nan("") : it->second;
-    }
-
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -220,7 +184,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    CpuTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto chart = [&](const char *points, Order order) {

@@ -2,6 +2,7 @@
 #include "common/core/FileNameBytes.h"
 #include "common/core/ProgramCommandLine.h"
 #include "core/ViewerCommandLine.h"
+#include "ui/CommandLineExport.h"
 #include "ui/SingleInstanceGuard.h"
 #include "ui/TfrmRawTracereader.h"
 
@@ -15,7 +16,9 @@ int main(int argc, char **argv)
 {
     common::answerHelpAndVersion(argc, argv,
                                  QStringLiteral("Shows the instrument's raw data recordings, the RawData folder "
-                                                "beside the program, in a chart."),
+                                                "beside the program, in a chart.\n\nWithout a window:\n  ") +
+                                     ExportCommandLineParser::synopsis() +
+                                     QStringLiteral("\nwrites a picture of the chart, or its points, to FILE."),
                                  [](QCommandLineParser &parser) {
                                      parser.addPositionalArgument(
                                          QStringLiteral("files"),
@@ -23,6 +26,10 @@ int main(int argc, char **argv)
                                                         "running loads them)."),
                                          QStringLiteral("[FILE...]"));
                                  });
+    // Without a window, and before the guard: an export never meets a running viewer.
+    if (ExportCommandLineParser::asksForExport(argc, argv))
+        return CommandLineExport::run(argc, argv);
+
     QApplication app(argc, argv);
     // Panels and Wayland match the windows to the menu entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.mercuryutilities.traceread"));

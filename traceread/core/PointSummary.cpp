@@ -51,6 +51,8 @@ PointSummary::PointSummary(const RawSeries &series) : m_pointCount(series.size()
     double outOfOrderTo = -kInfinity;
     const double *times = series.times.data();
     const double *signalValues = series.signalValues.data();
+    bool inTimeOrder = true;
+    m_lastTime = -kInfinity;
     for (std::size_t start = 0; start < m_pointCount; start += kLeafSize) {
         const std::size_t end = std::min(start + kLeafSize, m_pointCount);
         Block block = emptyBlock();
@@ -71,6 +73,8 @@ PointSummary::PointSummary(const RawSeries &series) : m_pointCount(series.size()
             block.signalMinimum = std::min(block.signalMinimum, s);
             block.signalMaximum = std::max(block.signalMaximum, s);
         }
+        inTimeOrder = inTimeOrder && allFinite && stepsBack == 0 && !(times[start] < m_lastTime);
+        m_lastTime = times[end - 1];
         if (block.timeMinimum <= block.timeMaximum) {
             anyFinite = true;
             extents.timeMinimum = std::min(extents.timeMinimum, block.timeMinimum);
@@ -111,6 +115,36 @@ PointSummary::PointSummary(const RawSeries &series) : m_pointCount(series.size()
         if (!m_outOfOrder.empty())
             m_outOfOrder.push_back(allOfEach(m_outOfOrder.back(), kFanout));
     }
+    m_inTimeOrder = inTimeOrder;
+}
+
+void PointSummary::followTimeOrder(const RawSeries &series, std::size_t from)
+{
+    if (!m_inTimeOrder)
+        return;
+    double last = m_lastTime;
+    for (std::size_t i = from; i < series.size(); ++i) {
+        const double t = series.times[i];
+        if (!(t >= last) || !std::isfinite(t) || !std::isfinite(series.signalValues[i])) {
+            m_inTimeOrder = false;
+            m_moments = MomentTree();
+            m_momentsMade = false;
+            return;
+        }
+        last = t;
+    }
+    m_lastTime = last;
+    if (m_momentsMade)
+        m_moments.append(points(series), series.size());
+}
+
+const MomentTree &PointSummary::moments(const RawSeries &series) const
+{
+    if (m_inTimeOrder && !m_momentsMade && series.size() == m_pointCount) {
+        m_moments.build(points(series), m_pointCount);
+        m_momentsMade = true;
+    }
+    return m_moments;
 }
 
 void PointSummary::append(const RawSeries &series)
@@ -159,6 +193,7 @@ void PointSummary::append(const RawSeries &series)
         m_outOfOrder.front().resize(leaves.size(), false);
         m_outOfOrder.front()[firstLeaf] = false;
     }
+    followTimeOrder(series, from);
 
     // Each level above: the blocks over the changed ones below, made again.
     std::size_t changed = firstLeaf;
@@ -226,5 +261,5 @@ std::size_t PointSummary::memoryBytes() const
         bytes += level.capacity() * sizeof(Block);
     for (const auto &level : m_outOfOrder)
         bytes += level.capacity() / 8;
-    return bytes + m_timeBuckets.memoryBytes();
+    return bytes + m_timeBuckets.memoryBytes() + m_moments.memoryBytes();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ChartViewModel.h"
+#include "core/MomentTree.h"
 #include "core/RawSeries.h"
 #include "core/TimeBuckets.h"
 
@@ -24,6 +25,12 @@
 // series (about 0.14 bytes per point), and the blocks made of such leaves
 // only are marked outOfOrder(). Fewer such points cost a walk less than the
 // buckets would cost memory.
+//
+// A series whose points are all finite and in time order also keeps the sums
+// of its signals in moments(), for the figures of any time range: made at the
+// first figures asked for (one pass, about 6 ns a point), then kept up by
+// append(); about 0.13 bytes a point more. Any other series has none
+// (figures then take the series' TimeOrderIndex).
 class PointSummary
 {
 public:
@@ -63,6 +70,15 @@ public:
         return level < m_outOfOrder.size() && m_outOfOrder[level][index];
     }
     const TimeBuckets &timeBuckets() const { return m_timeBuckets; }
+    // Whether every point is finite and no time lies before the one before it.
+    bool inTimeOrder() const { return m_inTimeOrder; }
+    // Sums over the points of the series this summary was made from, in data
+    // order, while inTimeOrder(); else empty. Made at the first call.
+    const MomentTree &moments(const RawSeries &series) const;
+    SeriesPoints points(const RawSeries &series) const
+    {
+        return {series.times.data(), series.signalValues.data()};
+    }
     std::size_t memoryBytes() const;
 
 private:
@@ -74,6 +90,13 @@ private:
     std::size_t m_pointCount = 0;
     std::vector<std::vector<Block>> m_levels;
     std::optional<DataExtents> m_extents;
+    // Keeps inTimeOrder() and moments() up for the points from `from` on.
+    void followTimeOrder(const RawSeries &series, std::size_t from);
+
     std::vector<std::vector<bool>> m_outOfOrder;   // per level, like m_levels; empty without buckets
     TimeBuckets m_timeBuckets;
+    bool m_inTimeOrder = true;
+    double m_lastTime = 0.0;   // of the last point (meaningful while inTimeOrder())
+    mutable MomentTree m_moments;
+    mutable bool m_momentsMade = false;
 };

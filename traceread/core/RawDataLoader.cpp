@@ -56,8 +56,10 @@ RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer, Rea
     if (marks)
         marks->assign(static_cast<std::size_t>(count), RecFileMark{});
 
+    std::vector<SeriesFile> parts;
     for (qsizetype i = 0; i < count; ++i) {
         const QString &path = files.path(i);
+        parts.push_back({buffer.size(), path});
         observer.processEvents();
         observer.fileStarted(path);
         RecFileMark mark;
@@ -70,5 +72,7 @@ RawSeries loadRawDataFiles(const QStringList &paths, LoadObserver &observer, Rea
             observer.fileFailed(path);
         observer.progressChanged(static_cast<int>((i + 1) * 100 / count));
     }
-    return buffer.take();
+    RawSeries series = buffer.take();
+    series.files = std::move(parts);
+    return series;
 }

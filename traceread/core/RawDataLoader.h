@@ -29,7 +29,8 @@ QString unableToAccessMessage(const QString &path);
 enum class ReadAhead { On, Off };
 
 // Reads the files in order into one load buffer (20000 points per file,
-// grown if a load holds more) and returns its points. Per file: process
+// grown if a load holds more) and returns its points, with where each file's
+// points begin (RawSeries::files, every path given). Per file: process
 // events, report the start, read; a file that cannot be opened or read (a
 // FIFO or device included), or holds a malformed number, is reported and
 // keeps the points taken from it; after a good read events are processed

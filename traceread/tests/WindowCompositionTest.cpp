@@ -54,6 +54,9 @@ TEST_F(WindowComposition, ToolButtonsInOrderWithHintsAndPictures)
         {"btnRight", "Scroll Right [Shortcut key: Right arrow]"},
         {"btnZoomIn", "Zoom In [Shortcut key: +]"},
         {"btnZoomOut", "Zoom Out [Shortcut key: -]"},
+        {"btnMarkers", "Markers A and B [Shortcut key: Ctrl+M]"},
+        {"btnRangeStatistics", "Statistics of the visible range [Shortcut key: Ctrl+T]"},
+        {"btnOverlay", "Overlay the recordings"},
         {"btnConfigureGraph", "Configure Graph"},
         {"btnExit", "Exit"},
     };
@@ -110,7 +113,9 @@ TEST_F(WindowComposition, MenusWithTheirItems)
                            "Export Data As.../ExportDataAs1", "-/N1", "Exit/Exit1"}));
     EXPECT_EQ(menuEntries(child<QMenu>("Graph1")),
               QStringList({"Undo/Undo1", "View/View1", "Clear/Clear1", "-/N2", "Scroll/Scroll1", "Zoom/Zoom1", "-/N3",
-                           "Data Cursor/DataCursor1", "Follow/Follow1"}));
+                           "Data Cursor/DataCursor1", "Follow/Follow1", "-/N4", "Markers/Markers1",
+                           "Clear Markers/ClearMarkers1", "Visible Range Statistics/RangeStatistics1",
+                           "Overlay/Overlay1", "Copy Figures/CopyFigures1"}));
     EXPECT_EQ(menuEntries(child<QMenu>("Scroll1")),
               QStringList({"Left/Left1", "Right/Right1", "Up/Up1", "Down/down1"}));
     EXPECT_EQ(menuEntries(child<QMenu>("Zoom1")), QStringList({"In/ZoomIn1", "Out/ZoomOut1"}));

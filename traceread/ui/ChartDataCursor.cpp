@@ -1,7 +1,7 @@
 #include "ui/ChartDataCursor.h"
 
 #include "core/CursorReadout.h"
-#include "core/NearestPointSearch.h"
+#include "core/ElapsedTimeLabels.h"
 #include "ui/RawDataChart.h"
 
 #include "common/ErrorHandler.h"
@@ -18,7 +18,7 @@ constexpr int kGap = 8;   // pixels between the marker and the readout
 
 } // namespace
 
-ChartDataCursor::ChartDataCursor(RawDataChart &chart) : QObject(&chart), m_chart(chart)
+ChartDataCursor::ChartDataCursor(RawDataChart &chart) : QObject(&chart), m_chart(chart), m_search(chart)
 {
     setObjectName(QStringLiteral("DataCursor"));
     chart.addLayer(QStringLiteral("cursor"), chart.layer(QStringLiteral("overlay")), QCustomPlot::limAbove);
@@ -58,10 +58,8 @@ ChartDataCursor::ChartDataCursor(RawDataChart &chart) : QObject(&chart), m_chart
 void ChartDataCursor::setOn(bool on)
 {
     m_on = on;
-    if (!on) {
-        m_index = OutOfOrderIndex();   // its memory is the series' size over again
-        m_indexVersion.reset();
-    }
+    if (!on)
+        m_search.release();   // its memory follows the series' size
     // Moves without a button held reach the chart only while it tracks the mouse.
     if (on)
         m_chart.setMouseTracking(true);
@@ -98,37 +96,30 @@ void ChartDataCursor::moveTo(const QPoint &pos)
 bool ChartDataCursor::mark(const QPoint &pos)
 {
     m_mouse = pos;
-    const std::optional<PixelMapping> mapping = m_chart.pixelMapping();
-    const RawSeries &series = m_chart.series();
-    // The points at the axes' ends lie just past the plot area's last column and top row.
-    if (!m_on || !mapping || series.empty() || !m_chart.axisRect()->rect().adjusted(0, -1, 1, 0).contains(pos)) {
+    const std::optional<CurvePoint> found = m_on ? m_search.nearest(pos) : std::nullopt;
+    const std::optional<QPointF> marker = found ? m_search.pixelOf(*found) : std::nullopt;
+    if (!marker) {
         m_marked.reset();
         m_layer->setVisible(false);
         return false;
     }
-    if (m_indexVersion != m_chart.seriesVersion()) {
-        m_index = OutOfOrderIndex(series, m_chart.summary());
-        m_indexVersion = m_chart.seriesVersion();
-    }
-    const std::optional<std::size_t> found =
-        nearestPoint(series, m_chart.summary(), *mapping, QPointF(pos), &m_index);
-    if (!found) {
-        m_marked.reset();
-        m_layer->setVisible(false);
-        return false;
-    }
-    const std::size_t i = *found;
+    const RawDataChart::Curve curve = m_chart.curves()[found->curve];
+    const RawSeries &series = *curve.series;
+    const std::size_t i = found->index;
     const auto neighbour = [&series](std::size_t at, bool exists) {
         return exists ? std::optional<double>(series.signalValues[at]) : std::nullopt;
     };
-    m_text->setText(cursorTimeText(series.times[i], m_chart.locale()) + QLatin1Char('\n') +
-                    cursorSignalText(series.signalValues[i], neighbour(i - 1, i > 0),
-                                     neighbour(i + 1, i + 1 < series.size()), m_chart.locale()));
-    const QPointF marker((series.times[i] - mapping->xOrigin) * mapping->xScale + mapping->xOffset,
-                         (series.signalValues[i] - mapping->yOrigin) * mapping->yScale + mapping->yOffset);
-    m_marker->position->setCoords(marker);
-    placeReadout(marker);
+    QString text = cursorTimeText(series.times[i], m_chart.locale()) + QLatin1Char('\n') +
+                   cursorSignalText(series.signalValues[i], neighbour(i - 1, i > 0),
+                                    neighbour(i + 1, i + 1 < series.size()), m_chart.locale());
+    if (m_chart.overlay())
+        text = curve.name + QLatin1Char('\n') + ElapsedTimeLabels::durationText(series.times[i] - curve.timeOffset) +
+               QLatin1Char('\n') + text;
+    m_text->setText(text);
+    m_marker->position->setCoords(*marker);
+    placeReadout(*marker);
     m_marked = i;
+    m_markedCurve = found->curve;
     m_layer->setVisible(true);
     return true;
 }

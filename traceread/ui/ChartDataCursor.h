@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/NearestPointSearch.h"
+#include "ui/CurvePointSearch.h"
 
 #include <QObject>
 #include <QPoint>
@@ -19,7 +19,8 @@ class RawDataChart;
 // that lets every event through), so the chart's zoom, pan, wheel and axis
 // drags work as before; marker and readout sit on a layer of their own, drawn
 // again alone as the mouse moves. Nothing is shown off the plot area, on an
-// empty chart, or while a button is held.
+// empty chart, or while a button is held. In the overlay it reads the curve
+// under the mouse, and names its recording and the time elapsed in it.
 class ChartDataCursor : public QObject
 {
     Q_OBJECT
@@ -30,9 +31,11 @@ public:
     void setOn(bool on);
     bool isOn() const { return m_on; }
 
-    // What is shown now: the index of the marked point and the readout text
-    // ("date-time\nsignal"); nothing while hidden.
+    // What is shown now: the index of the marked point in its curve's series
+    // and the readout text ("date-time\nsignal"; in the overlay "recording\n
+    // elapsed time\ndate-time\nsignal"); nothing while hidden.
     std::optional<std::size_t> markedPoint() const { return m_marked; }
+    std::size_t markedCurve() const { return m_markedCurve; }
     QString readout() const;
 
     // Marks the point nearest pos (widget pixels), or hides the marker.
@@ -53,7 +56,7 @@ private:
     QCPItemText *m_text = nullptr;
     bool m_on = false;
     std::optional<std::size_t> m_marked;
+    std::size_t m_markedCurve = 0;
     QPoint m_mouse;
-    OutOfOrderIndex m_index;   // of the chart's series of m_indexVersion
-    std::optional<quint64> m_indexVersion;
+    CurvePointSearch m_search;
 };

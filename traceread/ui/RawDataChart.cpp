@@ -1,7 +1,9 @@
 #include "ui/RawDataChart.h"
 
 #include "ui/DateTimeAxisTicker.h"
+#include "ui/ElapsedAxisTicker.h"
 #include "ui/FocusBorder.h"
+#include "ui/PaperFigures.h"
 #include "ui/RawSeriesPlottable.h"
 
 #include "common/ErrorHandler.h"
@@ -15,6 +17,10 @@ const QColor kGridColor(0, 64, 0);
 const QColor kSeriesColor(0, 255, 0);
 const QColor kZoomPenColor(255, 0, 128);
 constexpr int kWheelStepAngle = 120;
+// The overlay's curves, in turn; the first as the single series.
+const QColor kCurveColours[] = {kSeriesColor,        QColor(0, 230, 255),   QColor(255, 80, 255),
+                                QColor(255, 170, 0), QColor(120, 150, 255), QColor(255, 255, 120),
+                                QColor(255, 90, 90), QColor(200, 200, 200)};
 
 // Significant digits that keep neighbouring signal labels apart, also deep
 // in a zoom (about ten ticks across the range); never fewer than the usual six.
@@ -78,6 +84,13 @@ void RawDataChart::setUpAppearance()
     m_plottable->setName(QStringLiteral("Instrument 1"));
     m_plottable->setPen(QPen(kSeriesColor, 0));
     m_plottable->setData(&m_series, &m_summary);
+    m_plottable->removeFromLegend();   // the legend names the overlay's recordings
+
+    legend->setBrush(QColor(0, 0, 0, 200));
+    legend->setBorderPen(QPen(kGridColor.lighter(250), 0));
+    legend->setTextColor(Qt::white);
+    legend->setIconSize(24, 8);
+    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
 
     // The back wall: an unfilled frame round the plot area.
     m_backWall = new QCPItemRect(this);
@@ -103,6 +116,8 @@ void RawDataChart::setUpAppearance()
     m_zoomRectangle->setVisible(false);
 
     m_focusBorder = new FocusBorder(this);
+    m_paperFigures = new PaperFigures(this);
+    m_paperFigures->setVisible(false);
 
     for (ForegroundSetting setting : kForegroundSettings)
         setForegroundColour(setting, Qt::white);
@@ -125,6 +140,22 @@ void RawDataChart::setPaperLook(bool paper)
     setBackground(paper ? QBrush(Qt::NoBrush) : QBrush(Qt::black));
     axisRect()->setBackground(paper ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
     m_focusBorder->setVisible(m_focusBorderVisible && !paper);
+    const bool figures = paper && !m_paperFigures->table().isEmpty();
+    if (figures && !m_paperFigures->layout()) {
+        // Beside the plot area, only as wide as its text.
+        plotLayout()->addElement(1, 1, m_paperFigures);
+        plotLayout()->setColumnStretchFactor(1, 0.001);
+    } else if (!figures && m_paperFigures->layout()) {
+        plotLayout()->take(m_paperFigures);
+        plotLayout()->simplify();
+    }
+    m_paperFigures->setTextColour(m_title->textColor());
+    m_paperFigures->setVisible(figures);
+}
+
+void RawDataChart::setPaperFigures(const FiguresTable &table)
+{
+    m_paperFigures->setTable(table);
 }
 
 void RawDataChart::setForegroundColour(ForegroundSetting setting, const QColor &colour)
@@ -182,7 +213,12 @@ void RawDataChart::setSeries(RawSeries series)
     m_series = std::move(series);
     m_summary = PointSummary(m_series);
     ++m_seriesVersion;
-    m_model.setDataExtents(m_summary.extents());
+    if (m_overlay) {
+        *m_overlay = RecordingOverlay(m_series);
+        showCurves();
+    }
+    ++m_curvesVersion;
+    m_model.setDataExtents(dataExtents());
     redraw();
 }
 
@@ -190,11 +226,19 @@ void RawDataChart::appendPoints(const double *times, const double *signalValues,
 {
     if (count == 0)
         return;
-    const std::optional<DataExtents> before = m_summary.extents();
+    const std::optional<DataExtents> before = dataExtents();
     m_series.times.insert(m_series.times.end(), times, times + count);
     m_series.signalValues.insert(m_series.signalValues.end(), signalValues, signalValues + count);
     m_summary.append(m_series);
-    const std::optional<DataExtents> &after = m_summary.extents();
+    if (m_overlay) {
+        const std::size_t recordings = m_overlay->recordings().size();
+        m_overlay->append(m_series);
+        if (m_overlay->recordings().size() != recordings) {
+            showCurves();
+            ++m_curvesVersion;
+        }
+    }
+    const std::optional<DataExtents> after = dataExtents();
     if (before && after)
         m_model.followNewest(before->timeMaximum, after->timeMaximum);
     m_model.setDataExtents(after);
@@ -219,11 +263,86 @@ std::optional<PixelMapping> RawDataChart::pixelMapping() const
     return m_plottable->pixelMapping();
 }
 
+std::optional<PixelMapping> RawDataChart::pixelMapping(const Curve &curve) const
+{
+    std::optional<PixelMapping> mapping = m_plottable->pixelMapping();
+    if (mapping)
+        mapping->xOrigin += curve.timeOffset;
+    return mapping;
+}
+
+std::vector<RawDataChart::Curve> RawDataChart::curves() const
+{
+    if (!m_overlay)
+        return {Curve{&m_series, &m_summary, 0.0, m_plottable->name(), m_plottable->pen().color()}};
+    std::vector<Curve> all;
+    const auto &recordings = m_overlay->recordings();
+    for (std::size_t k = 0; k < recordings.size(); ++k)
+        all.push_back({&recordings[k].series, &recordings[k].summary, recordings[k].start, recordings[k].name,
+                       kCurveColours[k % std::size(kCurveColours)]});
+    return all;
+}
+
+std::optional<DataExtents> RawDataChart::dataExtents() const
+{
+    return m_overlay ? m_overlay->extents() : m_summary.extents();
+}
+
+void RawDataChart::setOverlay(bool on)
+{
+    if (on == overlay())
+        return;
+    if (on)
+        m_overlay = std::make_unique<RecordingOverlay>(m_series);
+    else
+        m_overlay.reset();
+    showCurves();
+    ++m_curvesVersion;
+    // Times of another kind: the whole of the data again, as Undo shows it.
+    m_model.undoCommand();
+    m_model.setAutomatic(Axis::Top, true);
+    m_model.setDataExtents(dataExtents());
+    redraw();
+}
+
+void RawDataChart::showCurves()
+{
+    for (RawSeriesPlottable *plottable : m_overlayPlottables)
+        removePlottable(plottable);
+    m_overlayPlottables.clear();
+    m_plottable->setVisible(!m_overlay);
+    legend->setVisible(m_overlay && !m_overlay->recordings().empty());
+    for (QCPAxis *axis : {xAxis, xAxis2}) {
+        if (m_overlay)
+            axis->setTicker(QSharedPointer<ElapsedAxisTicker>::create(axis));
+        else
+            axis->setTicker(QSharedPointer<DateTimeAxisTicker>::create(axis));
+    }
+    const QString timeTitle = m_overlay ? QStringLiteral("Elapsed time") : QStringLiteral("Time");
+    xAxis->setLabel(timeTitle);
+    xAxis2->setLabel(timeTitle);
+    if (!m_overlay)
+        return;
+    for (const Curve &curve : curves()) {
+        auto *plottable = new RawSeriesPlottable(xAxis, yAxis);
+        plottable->setName(curve.name);
+        plottable->setPen(QPen(curve.colour, 0));
+        plottable->setData(curve.series, curve.summary);
+        plottable->setTimeOffset(curve.timeOffset);
+        m_overlayPlottables.push_back(plottable);
+    }
+}
+
 void RawDataChart::clearSeries()
 {
     m_series = RawSeries{};
     m_summary = PointSummary{};
     ++m_seriesVersion;
+    if (m_overlay) {
+        *m_overlay = RecordingOverlay(m_series);
+        showCurves();
+    }
+    ++m_curvesVersion;
     m_model.setDataExtents(std::nullopt);
     m_model.clearTitle();
     redraw();

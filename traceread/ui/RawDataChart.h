@@ -3,9 +3,11 @@
 #include "core/AxisState.h"
 #include "core/ChartViewModel.h"
 #include "core/ColumnPath.h"
+#include "core/FiguresTable.h"
 #include "core/ForegroundSetting.h"
 #include "core/PointSummary.h"
 #include "core/RawSeries.h"
+#include "core/RecordingOverlay.h"
 
 #include <qcustomplot.h>
 
@@ -13,7 +15,11 @@
 #include <QPoint>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 class FocusBorder;
+class PaperFigures;
 class RawSeriesPlottable;
 
 // The raw data chart: the series as one lime line of signal against time on
@@ -64,6 +70,29 @@ public:
     // How the series maps to the widget's pixels as last drawn.
     std::optional<PixelMapping> pixelMapping() const;
 
+    // One line of the chart: the series, or in the overlay one recording of
+    // it, drawn at its times less timeOffset. The pointers stay valid until
+    // curvesVersion() changes.
+    struct Curve
+    {
+        const RawSeries *series;
+        const PointSummary *summary;
+        double timeOffset;
+        QString name;
+        QColor colour;
+    };
+    std::vector<Curve> curves() const;
+    // Changes whenever the curves are made anew (points replaced or cleared,
+    // the overlay turned on or off, a recording added), not when points are added.
+    quint64 curvesVersion() const { return m_curvesVersion; }
+    std::optional<PixelMapping> pixelMapping(const Curve &curve) const;
+
+    // Overlay: each recording of the series its own curve, in its own
+    // colour, against the time elapsed since its first point, with a legend
+    // of file names. Turning it on or off shows all of the data, as Undo does.
+    void setOverlay(bool on);
+    bool overlay() const { return m_overlay != nullptr; }
+
     void undoZoom();                      // restores saved scales if pending, redraws
     void undoCommand();                   // undoZoom, then left and bottom automatic
     void zoomByPercent(double percent);   // 110 in, 90 out; animated when on
@@ -79,8 +108,10 @@ public:
     bool focusBorderVisible() const { return m_focusBorderVisible; }
 
     // Paper has no background of its own: only the plot area stays black,
-    // and no focus border is drawn. Off gives the screen look back.
+    // and no focus border is drawn; the figures given last (the panel's)
+    // stand right of the plot area. Off gives the screen look back.
     void setPaperLook(bool paper);
+    void setPaperFigures(const FiguresTable &table);
 
     // One colour of the foreground set (white on screen, black for paper),
     // read back from what draws it. A tick is one stroke across the axis, in
@@ -143,17 +174,24 @@ private:
     // towards lower values of the axis).
     double mouseTravel(Axis axis, const QPoint &from, const QPoint &to) const;
     void finishZoomRectangle(const QPoint &end);
+    std::optional<DataExtents> dataExtents() const;
+    // The overlay's curves drawn anew from m_overlay, or the single series.
+    void showCurves();
 
     ChartViewModel m_model;
     RawSeries m_series;
     PointSummary m_summary;
     quint64 m_seriesVersion = 0;
+    std::unique_ptr<RecordingOverlay> m_overlay;
+    std::vector<RawSeriesPlottable *> m_overlayPlottables;
+    quint64 m_curvesVersion = 0;
 
     RawSeriesPlottable *m_plottable = nullptr;
     QCPTextElement *m_title = nullptr;
     QCPItemRect *m_backWall = nullptr;
     QCPItemRect *m_zoomRectangle = nullptr;
     FocusBorder *m_focusBorder = nullptr;
+    PaperFigures *m_paperFigures = nullptr;
     QColor m_bottomTicksInner;
     QColor m_leftTicksInner;
     bool m_focusBorderVisible = false;

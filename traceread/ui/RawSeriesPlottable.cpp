@@ -99,7 +99,7 @@ QCPRange RawSeriesPlottable::getKeyRange(bool &foundRange, QCP::SignDomain) cons
     foundRange = m_summary && m_summary->extents();
     if (!foundRange)
         return {};
-    return {m_summary->extents()->timeMinimum, m_summary->extents()->timeMaximum};
+    return {m_summary->extents()->timeMinimum - m_timeOffset, m_summary->extents()->timeMaximum - m_timeOffset};
 }
 
 QCPRange RawSeriesPlottable::getValueRange(bool &foundRange, QCP::SignDomain, const QCPRange &) const
@@ -159,7 +159,7 @@ std::optional<PixelMapping> RawSeriesPlottable::pixelMapping() const
     const QCPRange keyRange = keyAxis->range();
     const QCPRange valueRange = valueAxis->range();
     PixelMapping mapping;
-    mapping.xOrigin = keyRange.lower;
+    mapping.xOrigin = keyRange.lower + m_timeOffset;
     mapping.xScale = area.width() / keyRange.size();
     mapping.xOffset = area.left();
     mapping.yOrigin = valueRange.lower;

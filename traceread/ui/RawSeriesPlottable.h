@@ -21,6 +21,9 @@ public:
 
     // nullptr for none.
     void setData(const RawSeries *series, const PointSummary *summary);
+    // Drawn at times less offset (days) on the time axis: elapsed times.
+    void setTimeOffset(double offset) { m_timeOffset = offset; }
+    double timeOffset() const { return m_timeOffset; }
 
     // How the axes map data to the widget's pixels now; nothing while the
     // plot area has no size.
@@ -46,5 +49,6 @@ private:
 
     const RawSeries *m_series = nullptr;
     const PointSummary *m_summary = nullptr;
+    double m_timeOffset = 0.0;
     bool m_failureReported = false;
 };

@@ -4,6 +4,8 @@
 #include "common/OperatorMessages.h"
 #include "common/core/ScopeExit.h"
 #include "ui/ChartDataCursor.h"
+#include "ui/ChartMeasuring.h"
+#include "ui/FiguresPanel.h"
 #include "ui/ChartPictureWriter.h"
 #include "ui/ChartPreviewer.h"
 #include "ui/ExportDataCommand.h"
@@ -27,7 +29,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 namespace {
 
@@ -59,6 +61,7 @@ TfrmRawTracereader::TfrmRawTracereader(const QString &rawDataFolder, QWidget *pa
     createToolBar();
     createMenus();
     createCentralArea();
+    addMeasuring();
     m_statusBar = new RawDataStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBarPro1"));
     setStatusBar(m_statusBar);
@@ -247,9 +250,10 @@ void TfrmRawTracereader::createCentralArea()
         button->setFocusPolicy(Qt::TabFocus);
     }
     m_chart = new RawDataChart(chartPanel);
-    auto *layout = new QVBoxLayout(chartPanel);
+    auto *layout = new QHBoxLayout(chartPanel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_chart);
+    layout->setSpacing(0);
+    layout->addWidget(m_chart, 1);
     m_chart->raise();
 
     m_splitter->addWidget(m_lvRawData);
@@ -262,6 +266,18 @@ void TfrmRawTracereader::createCentralArea()
     setTabOrder(m_btnRawDataChart, m_chart);
     setTabOrder(m_chart, m_loseFocus);
     setTabOrder(m_loseFocus, m_lvRawData);
+}
+
+void TfrmRawTracereader::addMeasuring()
+{
+    // Before the data cursor: the cursor sees the mouse first.
+    m_measuring = new ChartMeasuring(*m_chart, this);
+    m_chart->parentWidget()->layout()->addWidget(m_measuring->panel());
+    QAction *configure = nullptr;
+    for (QAction *action : m_toolBar->actions())
+        configure = m_toolBar->widgetForAction(action) == m_btnConfigureGraph ? action : configure;
+    m_measuring->addToolButtons(*m_toolBar, configure);
+    m_measuring->addMenuEntries(*menuBar()->findChild<QMenu *>(QStringLiteral("Graph1")));
 }
 
 void TfrmRawTracereader::connectHandlers()

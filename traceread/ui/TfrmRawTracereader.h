@@ -13,6 +13,7 @@
 #include <utility>
 
 class ChartDataCursor;
+class ChartMeasuring;
 class ExportDataCommand;
 class QAction;
 class QPrinter;
@@ -96,6 +97,7 @@ public:
     RawDataFileList *rawDataList() const { return m_lvRawData; }
     ChartDataCursor *dataCursor() const { return m_dataCursor; }
     RawDataFollower *follower() const { return m_follower; }
+    ChartMeasuring *measuring() const { return m_measuring; }
     ExportDataCommand &exportData() { return *m_exportData; }
 
     // Handlers, named after the control and the event; buttons and their
@@ -131,6 +133,7 @@ private:
     void createToolBar();
     void createMenus();
     void createCentralArea();
+    void addMeasuring();
     void connectHandlers();
     void centreOnScreen();
     void zoomBy(double percent);
@@ -190,6 +193,7 @@ private:
     RawDataStatusBar *m_statusBar = nullptr;
     ChartDataCursor *m_dataCursor = nullptr;
     RawDataFollower *m_follower = nullptr;
+    ChartMeasuring *m_measuring = nullptr;
     std::unique_ptr<ExportDataCommand> m_exportData;
     std::unique_ptr<RawDataLoadCommands> m_loadCommands;
 };

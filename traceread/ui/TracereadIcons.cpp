@@ -37,6 +37,9 @@ QString fileName(TracereadImage image)
     case TracereadImage::SortDescending: return QStringLiteral("sort-descending");
     case TracereadImage::Exit: return QStringLiteral("exit");
     case TracereadImage::RawDataFile: return QStringLiteral("raw-data-file");
+    case TracereadImage::Markers: return QStringLiteral("markers");
+    case TracereadImage::RangeStatistics: return QStringLiteral("range-statistics");
+    case TracereadImage::Overlay: return QStringLiteral("overlay");
     }
     return QString();
 }

@@ -4,7 +4,7 @@
 
 // The viewer's pictures (16 by 16 drawings in the program's resources),
 // numbered as in its image list: tool pictures, the two sort markers of the
-// file list's headers and the list entry icon.
+// file list's headers and the list entry icon; then the measuring tools.
 enum class TracereadImage {
     Open = 0,
     View = 1,
@@ -23,9 +23,12 @@ enum class TracereadImage {
     SortDescending = 14,
     Exit = 15,
     RawDataFile = 16,
+    Markers = 17,
+    RangeStatistics = 18,
+    Overlay = 19,
 };
 
-inline constexpr int kTracereadImageCount = 17;
+inline constexpr int kTracereadImageCount = 20;
 
 QIcon tracereadIcon(TracereadImage image);
 
