@@ -150,8 +150,10 @@ int setAccess(int fd, const FileAccess &access, std::optional<gid_t> group, cons
     if (group && ::fchown(fd, uid_t(-1), *group) != 0)
         return errno;
     if (!asked && replaced) {
-        if (::geteuid() != 0 || ::fchown(fd, replaced->st_uid, replaced->st_gid) != 0)
-            (void)::fchown(fd, uid_t(-1), replaced->st_gid);
+        // Not among the group's members: the new file keeps the writer's group.
+        if ((::geteuid() != 0 || ::fchown(fd, replaced->st_uid, replaced->st_gid) != 0)
+            && ::fchown(fd, uid_t(-1), replaced->st_gid) != 0) {
+        }
     }
 
     mode_t mode = 0;

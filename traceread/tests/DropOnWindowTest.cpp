@@ -57,7 +57,7 @@ TEST_F(DropOnWindow, FilesGivenFromOutsideLoadAsADropDoesAndTheListStaysAsItWas)
         file.write(recLines(4, 46371.0, 300));
     }
     RawDataFileList *list = window->rawDataList();
-    list->topLevelItem(1)->setSelected(true);
+    selectRows({list->fileNames().at(1)});
     const QStringList names = list->fileNames();
     const QStringList selected = list->selectedFileNames();
 
