@@ -10,7 +10,7 @@
 
 #include "core/ComPortDevices.h"
 #include "core/ComPortProbe.h"
-#include "ui/QtSerialPortOpener.h"
+#include "linux/QtSerialPortOpener.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

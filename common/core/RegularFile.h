@@ -60,11 +60,15 @@ private:
     qint64 m_size = 0;
     qint64 m_position = 0;
     quint64 m_identity = 0;
-#ifdef Q_OS_WIN
-    void *m_handle = nullptr;   // HANDLE
-#else
-    int m_fd = -1;
-#endif
+    // The system's handle of the open file (a descriptor or a HANDLE); each
+    // platform's folder holds open() and the calls below that use it.
+    static constexpr qintptr kNoHandle = -1;
+    qintptr m_handle = kNoHandle;
+
+    bool seekHandle(qint64 offset);
+    // Reads at most `bytes`; the bytes read, or -1 on a read error.
+    qint64 readHandle(char *data, qint64 bytes);
+    void closeHandle();
 };
 
 struct FileContents

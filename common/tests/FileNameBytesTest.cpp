@@ -1,5 +1,6 @@
 #include "common/core/FileNameBytes.h"
 #include "common/core/RegularFile.h"
+#include "PlatformSkips.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@ namespace {
 // Every name the system may give comes back to the same bytes.
 TEST(FileNameBytes, EveryNameKeepsItsBytesAndShowsItsBadBytesAsReplacementCharacters)
 {
+    SKIP_ON_WINDOWS("file names that are no UTF-8 bytes: Windows names are UTF-16 text");
     const std::pair<QByteArray, QString> names[] = {
         {"plain.rec", QStringLiteral("plain.rec")},
         {"caf\xc3\xa9.rec", QStringLiteral(u"caf\u00e9.rec")},                  // valid UTF-8
@@ -32,6 +34,7 @@ TEST(FileNameBytes, EveryNameKeepsItsBytesAndShowsItsBadBytesAsReplacementCharac
 
 TEST(FileNameBytes, AFileWhoseNameIsNoUtf8IsFoundByUrlAndOpenedByItsBytes)
 {
+    SKIP_ON_WINDOWS("file names that are no UTF-8 bytes: Windows names are UTF-16 text");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray path = QFile::encodeName(dir.path()) + "/caf\xe9.rec";

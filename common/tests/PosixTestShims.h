@@ -4,7 +4,7 @@
 // use to make FIFOs, to ask whether they run as root, to hand files to
 // another user and to set variables.
 // Windows has no FIFOs and no root: making a FIFO fails (the tests that need
-// one are left out of the Windows run by name) and the user is an ordinary one.
+// one skip themselves on Windows) and the user is an ordinary one.
 #ifdef _WIN32
 #include <cerrno>
 #include <cstdlib>

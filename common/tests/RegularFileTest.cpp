@@ -1,5 +1,6 @@
 #include "OrdinaryUser.h"
 #include "common/core/RegularFile.h"
+#include "PlatformSkips.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,7 @@ TEST(RegularFile, ReadsARegularFileWhole)
 // None of these may block or run without end; each is refused before it is read.
 TEST(RegularFile, RefusesWhatIsNoRegularFileWithoutBlocking)
 {
+    SKIP_ON_WINDOWS("FIFOs and links to /dev/zero do not exist on Windows");
     QTemporaryDir dir;
     const QString fifo = dir.filePath("pipe.rec");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -76,6 +78,7 @@ TEST(RegularFile, RefusesWhatIsNoRegularFileWithoutBlocking)
 
 TEST(RegularFile, FollowsALinkToARegularFile)
 {
+    SKIP_ON_WINDOWS("Unix symbolic links do not exist on Windows (QFile::link makes a .lnk shortcut)");
     QTemporaryDir dir;
     const QString target = writeFile(dir, "target.rec", "45000.5 1.25\n");
     ASSERT_TRUE(QFile::link(target, dir.filePath("link.rec")));
@@ -115,6 +118,7 @@ TEST(RegularFile, AFileThatShrankEndsEarly)
 
 TEST(RegularFile, LimitAndAccess)
 {
+    SKIP_ON_WINDOWS("a file cannot be made unreadable by its mode on Windows");
     QTemporaryDir dir;
     const QString path = writeFile(dir, "big.ini", QByteArray(1000, 'a'));
     EXPECT_EQ(readRegularFile(path, 999).status, FileStatus::TooLarge);

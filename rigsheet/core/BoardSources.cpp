@@ -6,25 +6,13 @@
 
 #include <QCoreApplication>
 
-#ifdef Q_OS_LINUX
-#include "core/SysfsPciWalker.h"
-#endif
-#ifdef Q_OS_WIN
-#include "windows/RegistryPciWalker.h"
-#endif
-
 namespace rigsheet {
 
 BoardSources BoardSources::machine()
 {
     BoardSources sources;
     sources.cbConfigRoot = CbConfigLocation::fileSystemRoot(QCoreApplication::applicationFilePath());
-#ifdef Q_OS_LINUX
-    sources.walker = std::make_shared<SysfsPciWalker>();
-#endif
-#ifdef Q_OS_WIN
-    sources.walker = std::make_shared<RegistryPciWalker>();
-#endif
+    sources.walker = machinePciWalker();
     return sources;
 }
 

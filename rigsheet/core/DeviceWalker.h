@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace rigsheet {
 
@@ -27,5 +28,8 @@ public:
     // "Invalid data type for '<value name>'", which ends the walk there.
     virtual void walk(const std::function<void(const DeviceInstance &)> &visit) const = 0;
 };
+
+// The walker over the machine's own PCI devices, from the platform's folder.
+std::shared_ptr<const DeviceWalker> machinePciWalker();
 
 } // namespace rigsheet

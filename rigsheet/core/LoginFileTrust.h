@@ -28,6 +28,10 @@ public:
     // anyone but the Administrators, the system or the program's owner; a
     // folder of any of these kinds.
     static QString refusal(const QString &path, const QString &programPath);
+
+private:
+    // The refusal's text: the file at `path` is not trusted, as `why`.
+    static QString untrusted(const QString &path, const char *why);
 };
 
 } // namespace rigsheet

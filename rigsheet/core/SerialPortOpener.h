@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace rigsheet {
 
 // How an attempt to open a serial device ended.
@@ -21,5 +23,8 @@ public:
     virtual ~SerialPortOpener() = default;
     virtual SerialOpenOutcome tryOpen(const QString &deviceName) const = 0;
 };
+
+// The opener of the system's serial driver, from the platform's folder.
+std::shared_ptr<const SerialPortOpener> systemSerialPortOpener();
 
 } // namespace rigsheet

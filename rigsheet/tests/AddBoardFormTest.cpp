@@ -5,6 +5,7 @@
 
 #include "common/core/ApplicationTitle.h"
 #include "common/RecordingMessageSink.h"
+#include "PlatformSkips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -134,6 +135,7 @@ TEST_F(RigsheetAddBoardForm, EachOpeningReadsCbConfigAgain)
 
 TEST_F(RigsheetAddBoardForm, UnreadableCbConfigSaysTryFailedAndGoesOn)
 {
+    SKIP_ON_WINDOWS("a FIFO in place of cb.cfg: no FIFOs on Windows");
     ASSERT_TRUE(QDir().mkpath(dir.filePath("cb")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("cb/cb.cfg")).constData(), 0600), 0);
     auto form = open();

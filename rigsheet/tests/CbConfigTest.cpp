@@ -2,6 +2,7 @@
 #include "core/CbConfigLocation.h"
 #include "core/CbConfigReader.h"
 #include "TestPrinters.h"
+#include "PlatformSkips.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,6 +138,7 @@ TEST_F(RigsheetCbConfigFile, ReadsLineByLine)
 // file beyond the size limit.
 TEST_F(RigsheetCbConfigFile, RefusesWhatIsNoReadableFile)
 {
+    SKIP_ON_WINDOWS("a FIFO as cb.cfg: no FIFOs on Windows");
     const QString fifo = dir.filePath("fifo.cfg");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString huge = write("huge.cfg", "Board #0\r\n");
@@ -185,6 +187,8 @@ TEST(RigsheetCbConfig, DriveRootOfAWindowsPath)
 // The mount point: the last folder upwards that lies on the same device.
 TEST_F(RigsheetCbConfigFile, RootIsTheMountPointOfThePath)
 {
+    SKIP_ON_WINDOWS("the Linux mount point rule; Windows takes the drive (rigsheet_windows_tests and "
+                    "RigsheetCbConfig.DriveRootOfAWindowsPath)");
     auto device = [](const QString &path) {
         struct stat info{};
         EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
@@ -216,6 +220,7 @@ TEST_F(RigsheetCbConfigFile, CollectsCbConfigThenTheFixedEntries)
 
 TEST_F(RigsheetCbConfigFile, AFailedReadIsReportedAndTheRestFollows)
 {
+    SKIP_ON_WINDOWS("a FIFO as cb.cfg: no FIFOs on Windows");
     ASSERT_TRUE(QDir().mkpath(dir.filePath("cb")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("cb/cb.cfg")).constData(), 0600), 0);
     write("mcc/cb.cfg", "Board #0\r\nBoard Type     BOARD-MCC\r\n");

@@ -6,7 +6,7 @@
 #include <QHash>
 
 #ifndef Q_OS_WIN
-#include "ui/QtSerialPortOpener.h"
+#include "linux/QtSerialPortOpener.h"
 
 #include <QProcess>
 

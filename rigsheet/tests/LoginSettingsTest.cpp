@@ -8,6 +8,7 @@
 #include "core/LoginLocation.h"
 #include "core/LoginSettings.h"
 #include "core/PasswordHashCost.h"
+#include "PlatformSkips.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,7 @@ TEST_F(RigsheetLoginSettings, OnlyTheExactPairIsAccepted)
 
 TEST_F(RigsheetLoginSettings, NoSettingsWithoutAReadableCompleteFile)
 {
+    SKIP_ON_WINDOWS("a FIFO as the login file: no FIFOs on Windows");
     EXPECT_FALSE(LoginSettings::read(path("missing.ini")).has_value());
 
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
@@ -282,6 +284,8 @@ TEST_F(RigsheetLoginSettings, ToolRefusesWhatWouldGiveNoUsableLogin)
 // Who may change the login file decides who may open the full editor.
 TEST_F(RigsheetLoginSettings, OnlyAFileNobodyElseCanChangeIsTrusted)
 {
+    SKIP_ON_WINDOWS("the login file's Linux trust rule (modes, owners, links); its Windows form (owner and access "
+                    "list) is tested in rigsheet_windows_tests");
     const QString folder = dir.filePath("install");
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
@@ -372,6 +376,8 @@ TEST_F(RigsheetLoginSettings, HashCostIsReadBeforeTheHashIsComputed)
 
 TEST_F(RigsheetLoginSettings, UntrustedOrUnusableFileIsRefusedWithItsReason)
 {
+    SKIP_ON_WINDOWS("the login file's Linux trust rule (modes, owners, links); its Windows form (owner and access "
+                    "list) is tested in rigsheet_windows_tests");
     const QString program = path("rigsheet");
     write("", "rigsheet");
     write(quickLogin);
@@ -400,6 +406,8 @@ TEST_F(RigsheetLoginSettings, UntrustedOrUnusableFileIsRefusedWithItsReason)
 // writing through it, and says where it wrote.
 TEST_F(RigsheetLoginSettings, ToolWritesAFileOnlyItsOwnerCanChangeNeverThroughALink)
 {
+    SKIP_ON_WINDOWS("the login file's Linux trust rule (modes, owners, links); its Windows form (owner and access "
+                    "list) is tested in rigsheet_windows_tests");
     write("kept", "target.ini");
     ASSERT_TRUE(QFile::link(path("target.ini"), path()));
     const mode_t previous = ::umask(0);

@@ -4,6 +4,7 @@
 
 #include "ui/BoardSetupGrid.h"
 #include "ui/ChannelSpinEdit.h"
+#include "PlatformSkips.h"
 
 #include <QCheckBox>
 #include <QFileDevice>
@@ -92,6 +93,8 @@ TEST_F(RigsheetRestrictedMode, WithoutTheLoginFileNoPairOpensTheFullEditor)
 // ever to check, opens nothing: restricted mode, and the reason said once.
 TEST_F(RigsheetRestrictedMode, LoginFileThatCannotBeBelievedGivesRestrictedModeAndSaysWhy)
 {
+    SKIP_ON_WINDOWS("the login file's Linux trust rule (modes, owners, links); its Windows form (owner and access "
+                    "list) is tested in rigsheet_windows_tests");
     const QString file = filePath("login.ini");
     QByteArray frozen = quickLogin;
     frozen.replace("m=8,t=1,p=1", "m=8,t=4294967295,p=1");
@@ -358,6 +361,7 @@ TEST_F(RigsheetRestrictedMode, StartWithoutTheSetupFileEndsTheProgram)
 // An error while loading at start must not leave the editor open in full.
 TEST_F(RigsheetRestrictedMode, UnreadableSetupFileIsReportedAndTheEditorStaysRestricted)
 {
+    SKIP_ON_WINDOWS("a file cannot be made unreadable by its mode on Windows");
     if (geteuid() == 0) {
         if (!common::test::runTestAgainAsOrdinaryUser())
             GTEST_SKIP() << "root reads a file whatever its mode";

@@ -5,6 +5,7 @@
 
 #include "common/core/AppError.h"
 #include "common/RecordingMessageSink.h"
+#include "PlatformSkips.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,7 @@ TEST_F(RigsheetSetupFileSession, SavesBackInTheEncodingTheFileCameIn)
 
 TEST_F(RigsheetSetupFileSession, FifoAsKeyFileReachesTheErrorHandlerWithoutBlocking)
 {
+    SKIP_ON_WINDOWS("no FIFOs or device nodes on Windows");
     SetupFileSession session;
     session.setPath(dir.filePath("Key.ini"));
     ASSERT_TRUE(makeFifo(session.path()));

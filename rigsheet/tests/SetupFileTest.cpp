@@ -7,6 +7,7 @@
 #include "WindowsReason.h"
 
 #include "common/core/AppError.h"
+#include "PlatformSkips.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +146,7 @@ TEST_F(RigsheetSetupFile, MissingFileChangesNothing)
 
 TEST_F(RigsheetSetupFile, FifoOrDeviceIsAFileThatCannotBeReadAndNeverBlocks)
 {
+    SKIP_ON_WINDOWS("no FIFOs or device nodes on Windows");
     ASSERT_TRUE(makeFifo(path("fifo.ini")));
     ASSERT_TRUE(QFile::link("/dev/null", path("device.ini")));
     for (const QString &name : {QStringLiteral("fifo.ini"), QStringLiteral("device.ini")}) {

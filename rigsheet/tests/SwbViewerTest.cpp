@@ -5,6 +5,7 @@
 
 #include "common/core/ApplicationTitle.h"
 #include "common/RecordingMessageSink.h"
+#include "PlatformSkips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -301,6 +302,7 @@ TEST_F(RigsheetSwbViewer, MissingFileOrFolderOpensEmptyWithoutMessage)
 
 TEST_F(RigsheetSwbViewer, FifoIsReportedAsUnreadableThenOpensEmpty)
 {
+    SKIP_ON_WINDOWS("no FIFOs or device nodes on Windows");
     ASSERT_TRUE(makeFifo(path()));
     FifoWatchdog watchdog(path());
     const auto viewer = openViewer();

@@ -1,6 +1,7 @@
 #include "core/SwitchBoxDefinitions.h"
 #include "FifoWatchdog.h"
 #include "TestPrinters.h"
+#include "PlatformSkips.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,6 +94,7 @@ TEST(RigsheetSwitchBox, WindowsAnsiNamesAreFoundAgain)
 
 TEST(RigsheetSwitchBox, FolderCountsAsMissingFifoOrDeviceAsUnreadable)
 {
+    SKIP_ON_WINDOWS("no FIFOs or device nodes on Windows");
     QTemporaryDir dir;
     const auto read = [&](const QString &name, QString *error) {
         return SwitchBoxDefinitions::read(dir.filePath(name), error);

@@ -14,6 +14,7 @@
 #include "TestPrinters.h"
 
 #include "common/core/AppError.h"
+#include "PlatformSkips.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,6 +64,8 @@ TEST_F(RigsheetWin32Ports, MappedPortsArePresentOthersAbsent)
 
 TEST_F(RigsheetWin32Ports, PortHeldByAnotherProgramIsStillPresent)
 {
+    SKIP_UNDER_WINE("Wine lets a second program open a COM port another one holds (no exclusive open of a "
+                    "pseudo-terminal), where Windows refuses it");
     const QString port = QStringLiteral("COM%1").arg(present.first());
     QProcess holder;
     holder.start(QStringLiteral(RIGSHEET_PORT_HOLDER), {port});

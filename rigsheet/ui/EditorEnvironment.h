@@ -6,11 +6,6 @@
 #include "core/SerialPortOpener.h"
 #include "core/SetupFileLoader.h"
 #include "core/SwitchBoxDefinitions.h"
-#ifdef Q_OS_WIN
-#include "windows/Win32SerialPortOpener.h"
-#else
-#include "ui/QtSerialPortOpener.h"
-#endif
 #include "ui/SetupFileDialog.h"
 #include "ui/SetupFileSession.h"
 
@@ -19,12 +14,6 @@
 #include <memory>
 
 namespace rigsheet {
-
-#ifdef Q_OS_WIN
-using SystemSerialPortOpener = Win32SerialPortOpener;
-#else
-using SystemSerialPortOpener = QtSerialPortOpener;
-#endif
 
 // Where the editor finds its files, ports and file dialogs. The defaults are
 // the installed program's; tests point them at temporary folders, pseudo-
@@ -37,7 +26,7 @@ struct EditorEnvironment
     QString loginSettingsPath = LoginSettings::defaultPath();
     // The editor's executable: its owner, besides root, may own the login file.
     QString programPath = QCoreApplication::applicationFilePath();
-    std::shared_ptr<const SerialPortOpener> portOpener = std::make_shared<SystemSerialPortOpener>();
+    std::shared_ptr<const SerialPortOpener> portOpener = systemSerialPortOpener();
     ComPortDevices portDevices = ComPortDevices::forThisPlatform();
     SetupFileSession::PathChooser chooseFileToOpen = &chooseSetupFileToOpen;
     SetupFileSession::PathChooser chooseFileToSave = &chooseSetupFileToSave;

@@ -111,4 +111,9 @@ void RegistryPciWalker::walk(const std::function<void(const DeviceInstance &)> &
     }
 }
 
+std::shared_ptr<const DeviceWalker> machinePciWalker()
+{
+    return std::make_shared<RegistryPciWalker>();
+}
+
 } // namespace rigsheet

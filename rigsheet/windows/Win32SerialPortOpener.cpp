@@ -27,4 +27,9 @@ SerialOpenOutcome Win32SerialPortOpener::tryOpen(const QString &deviceName) cons
     }
 }
 
+std::shared_ptr<const SerialPortOpener> systemSerialPortOpener()
+{
+    return std::make_shared<Win32SerialPortOpener>();
+}
+
 } // namespace rigsheet

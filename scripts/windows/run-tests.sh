@@ -2,58 +2,13 @@
 # Runs every test program of the Windows build as a Windows program under Wine,
 # in a fresh prefix with an X server of its own. COM ports 1 and 3 are mapped
 # to pseudo-terminals and NuDAQ boards are written into the machine's registry
-# for the Windows pieces of the editor. Fails when a test fails.
+# for the Windows pieces of the editor. Each program runs whole: a test of what
+# Windows or Wine lacks skips itself there, saying why. Fails when a test fails.
 # Usage: run-tests.sh [program-name-pattern]
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 source "$(dirname "$0")/wine-env.sh"
 pattern=${1:-}
-
-# Tests that cannot run under Wine, left out by name (gtest filter per program),
-# each with the reason.
-declare -A left_out=(
-  # Prints through a CUPS scheduler of its own: Windows prints through its spooler (not built for Windows).
-  [traceread_print_tests]='*'
-  # FIFOs, links to /dev/zero and Unix symbolic links do not exist on Windows (QFile::link makes a
-  # .lnk shortcut); a file cannot be made unreadable by its mode.
-  # File names that are no UTF-8 bytes: Windows names are UTF-16 text.
-  [common_regular_file_tests]='FileNameBytes.*:RegularFile.RefusesWhatIsNoRegularFileWithoutBlocking:RegularFile.FollowsALinkToARegularFile:RegularFile.LimitAndAccess'
-  # A FIFO in place of cb.cfg: no FIFOs on Windows.
-  [rigsheet_add_board_tests]='RigsheetAddBoardForm.UnreadableCbConfigSaysTryFailedAndGoesOn'
-  # The Linux walker over a sysfs tree of links and FIFOs; Windows walks the registry (rigsheet_windows_tests).
-  [rigsheet_board_scan_tests]='RigsheetSysfsWalker.*'
-  # A FIFO as cb.cfg; the Linux mount point rule (Windows takes the drive: rigsheet_windows_tests and
-  # RigsheetCbConfig.DriveRootOfAWindowsPath).
-  [rigsheet_cb_config_tests]='RigsheetCbConfigFile.RefusesWhatIsNoReadableFile:RigsheetCbConfigFile.RootIsTheMountPointOfThePath:RigsheetCbConfigFile.AFailedReadIsReportedAndTheRestFollows'
-  # FIFOs and device nodes as files; a file cannot be made unreadable by its mode on Windows. The
-  # login file's Linux trust rule (modes, owners, links); its Windows form (owner and access list) is
-  # tested in rigsheet_windows_tests.
-  [rigsheet_login_tests]='RigsheetLoginSettings.NoSettingsWithoutAReadableCompleteFile:RigsheetLoginSettings.OnlyAFileNobodyElseCanChangeIsTrusted:RigsheetLoginSettings.UntrustedOrUnusableFileIsRefusedWithItsReason:RigsheetLoginSettings.ToolWritesAFileOnlyItsOwnerCanChangeNeverThroughALink'
-  [rigsheet_restricted_mode_tests]='RigsheetRestrictedMode.UnreadableSetupFileIsReportedAndTheEditorStaysRestricted:RigsheetRestrictedMode.LoginFileThatCannotBeBelievedGivesRestrictedModeAndSaysWhy'
-  [rigsheet_setup_file_tests]='RigsheetSetupFile.FifoOrDeviceIsAFileThatCannotBeReadAndNeverBlocks'
-  [rigsheet_setup_session_tests]='RigsheetSetupFileSession.FifoAsKeyFileReachesTheErrorHandlerWithoutBlocking'
-  [rigsheet_swb_viewer_tests]='RigsheetSwbViewer.FifoIsReportedAsUnreadableThenOpensEmpty'
-  [rigsheet_switch_box_tests]='RigsheetSwitchBox.FolderCountsAsMissingFifoOrDeviceAsUnreadable'
-  # Wine lets a second program open a COM port another one holds (no exclusive open of a
-  # pseudo-terminal), where Windows refuses it.
-  [rigsheet_windows_tests]='RigsheetWin32Ports.PortHeldByAnotherProgramIsStillPresent'
-  # The come-back request over the named pipe does not arrive under Wine (the second start still
-  # ends at once and the first keeps running: SingleInstanceProcess.AStartAfterACrashTakesOver);
-  # the crash test starts the Unix program "true".
-  [traceread_instance_tests]='SingleInstanceProcess.SecondStartEndsWithZeroWhileTheFirstKeepsRunning:SingleInstanceGuardTest.LaterGuardFindsTheFirstWhichIsAskedToComeBack:SingleInstanceGuardTest.LockAndSocketLeftByACrashAreTakenOver'
-  # The reference reading (MinGW's strtold) follows the C library's locale, which the test sets to
-  # German; FIFOs and /dev links as recordings; replacing a file that is open for reading, which
-  # Windows refuses; time zones set through TZ, which the Windows C library reads otherwise.
-  [traceread_reader_tests]='DemoRawData.NamesAndFileTimesAreLocalWallClockInEveryTimeZone:RecNumbers.GermanLocaleDoesNotChangeAnyValue:RawDataLoading.WhatIsNoRegularFileIsReportedAndTheLoadGoesOn/*:RawDataLoading.FileReplacedDuringTheLoadIsReadAsOneVersion/*'
-  # A folder made read-only by its mode: Windows keeps no such mode on folders (their read-only
-  # attribute does not stop new files).
-  [traceread_command_core_tests]='DataExport.ReadOnlyFolderFailsWithAReasonAndNoFile'
-  # The writer that appends to the followed recording in pieces is a POSIX shell, which Windows lacks.
-  [traceread_command_tests]='FollowTest.AWriterProcessAppendingInPiecesEndsAsAFreshLoad'
-  # The synthetic splitter drag to 200 pixels lands at 275 on Wine's windows platform; reads PDFs back
-  # with Linux's pdftoppm and SVGs with Qt Svg, neither there; file names that are no UTF-8 bytes.
-  [traceread_window_tests]='NonUtf8FileName.*:WindowComposition.FileListStaysBetweenItsLimitsOf125And265Pixels:SaveChartAs.PngPdfAndSvgShowThePrintedChartOnWhite'
-)
 
 # Tests whose text or windows matter run with the windows platform under Xvfb
 # (offscreen draws no glyphs under Wine); the others run offscreen.
@@ -99,19 +54,12 @@ passed=0
 while IFS= read -r exe; do
   name=$(basename "$exe" .exe)
   [ -n "$pattern" ] && ! [[ $name =~ $pattern ]] && continue
-  filter=${left_out[$name]:-}
-  if [ "$filter" = '*' ]; then
-    echo "--- $name: left out"
-    continue
-  fi
-  args=()
-  [ -n "$filter" ] && args=(--gtest_filter="-$filter")
   if [[ $name =~ $on_screen ]]; then platform=windows; else platform=offscreen; fi
   start=$(date +%s)
   xml=$logs/$name.xml
   status=0
   (cd "$(dirname "$exe")" && QT_QPA_PLATFORM=$platform timeout 300 wine "$exe" --gtest_brief=1 \
-     --gtest_output="xml:$(winepath_of "$xml")" "${args[@]}") >"$logs/$name.log" 2>&1 || status=$?
+     --gtest_output="xml:$(winepath_of "$xml")") >"$logs/$name.log" 2>&1 || status=$?
   if [ $status -eq 0 ]; then
     passed=$((passed + 1))
     echo "ok  $name ($platform, $(($(date +%s) - start)) s)"

@@ -4,6 +4,7 @@
 #include "FailingWrites.h"
 #include "OrdinaryUser.h"
 #include "WindowsReason.h"
+#include "PlatformSkips.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -186,6 +187,8 @@ TEST(DataExport, FileInPlaceOfTheFolderFailsWithAReason)
 
 TEST(DataExport, ReadOnlyFolderFailsWithAReasonAndNoFile)
 {
+    SKIP_ON_WINDOWS("a folder made read-only by its mode: Windows keeps no such mode on folders (their read-only "
+                    "attribute does not stop new files)");
     QTemporaryDir dir;
     RawSeries s;
     s.times = {45000.1};

@@ -1,3 +1,5 @@
+#include "PlatformSkips.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +23,7 @@ struct DemoCase
 // Local wall-clock names and times whatever the zone's offset, in winter and in summer.
 TEST(DemoRawData, NamesAndFileTimesAreLocalWallClockInEveryTimeZone)
 {
+    SKIP_ON_WINDOWS("time zones are set through TZ, which the Windows C library reads otherwise");
     const DemoCase cases[] = {
         {"Europe/Amsterdam", "2026-01-15", "2026-01-15T07:41:59Z"},
         {"Europe/Amsterdam", "2026-07-15", "2026-07-15T06:41:59Z"},

@@ -4,6 +4,7 @@
 #include "ui/RawDataFollower.h"
 
 #include "common/core/FileNameBytes.h"
+#include "PlatformSkips.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +105,8 @@ protected:
 
 TEST_F(FollowTest, AWriterProcessAppendingInPiecesEndsAsAFreshLoad)
 {
+    SKIP_ON_WINDOWS("the writer that appends to the followed recording in pieces is a POSIX shell, which Windows "
+                    "lacks");
     const QByteArray text = linesOf(0, 300);
     const qsizetype tenLines = linesOf(0, 10).size();
     writeFile("growing.rec", text.left(tenLines));

@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include "common/core/FileNameBytes.h"
+#include "PlatformSkips.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -20,6 +21,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
+        SKIP_ON_WINDOWS("file names that are no UTF-8 bytes: Windows names are UTF-16 text");
         writeFile(QStringLiteral("plain.rec"), recLines(2, 46370.0, 100));
         latinPath = QFile::encodeName(folder.path()) + "/caf\xe9.rec";
         const QByteArray lines = recLines(3, 46371.0, 500);

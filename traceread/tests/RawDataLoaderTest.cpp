@@ -5,6 +5,7 @@
 #include "core/RecReader.h"
 
 #include "common/core/RegularFile.h"
+#include "PlatformSkips.h"
 
 #include <QDir>
 #include <QDateTime>
@@ -220,6 +221,7 @@ TEST_P(RawDataLoading, LoadStartedWhileEventsAreProcessedRunsToItsEndFirst)
 // to /dev/zero never ends), it is refused at once and the load goes on.
 TEST_P(RawDataLoading, WhatIsNoRegularFileIsReportedAndTheLoadGoesOn)
 {
+    SKIP_ON_WINDOWS("FIFOs and /dev links as recordings: none on Windows");
     const QString fifo = missingFile("pipe.rec");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString zero = missingFile("zero.rec");
@@ -262,6 +264,7 @@ TEST_P(RawDataLoading, WhatIsNoRegularFileIsReportedAndTheLoadGoesOn)
 // read ahead or as it is on its turn, never part of each.
 TEST_P(RawDataLoading, FileReplacedDuringTheLoadIsReadAsOneVersion)
 {
+    SKIP_ON_WINDOWS("replaces a file that is open for reading, which Windows refuses");
     const std::string before = lines(300, 46010);
     const std::string after = lines(7, 47010, -1);
     QStringList paths;

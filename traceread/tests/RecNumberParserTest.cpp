@@ -1,6 +1,7 @@
 #include "core/LoadBuffer.h"
 #include "core/RecNumberParser.h"
 #include "core/RecReader.h"
+#include "PlatformSkips.h"
 
 #include <QFile>
 #include <QLocale>
@@ -197,6 +198,8 @@ private:
 
 TEST(RecNumbers, GermanLocaleDoesNotChangeAnyValue)
 {
+    SKIP_ON_WINDOWS("the reference reading (MinGW's strtold) follows the C library's locale, which the test sets to "
+                    "German");
     std::vector<std::string> numbers(corpus().begin(), corpus().begin() + 20000);
     // Long and far numbers take the slow path, where a locale could leak in.
     numbers.insert(numbers.end(), {"12345678901234567891.5", "1.5e200", "2.5e-300", "46005.503472222222222222"});

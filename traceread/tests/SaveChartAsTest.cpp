@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 
 #include "ui/SaveChartDialog.h"
+#include "PlatformSkips.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -90,6 +91,7 @@ protected:
 
 TEST_F(SaveChartAs, PngPdfAndSvgShowThePrintedChartOnWhite)
 {
+    SKIP_ON_WINDOWS("reads PDFs back with pdftoppm and SVGs with Qt Svg, neither in the Windows build");
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         GTEST_SKIP() << "pdftoppm is not installed";
     const std::pair<ChartPictureFormat, const char *> formats[] = {

@@ -1,4 +1,5 @@
 #include "ui/SingleInstanceGuard.h"
+#include "PlatformSkips.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -23,6 +24,8 @@ protected:
 
 TEST_F(SingleInstanceGuardTest, LaterGuardFindsTheFirstWhichIsAskedToComeBack)
 {
+    SKIP_UNDER_WINE("the come-back request over the named pipe does not arrive under Wine (the second start still "
+                    "ends at once and the first keeps running: SingleInstanceProcess.AStartAfterACrashTakesOver)");
     SingleInstanceGuard first(name, folder.path());
     ASSERT_TRUE(first.acquire());
     EXPECT_TRUE(first.isListening());
@@ -115,6 +118,7 @@ TEST_F(SingleInstanceGuardTest, LaterStartGivesUpWhenNoInstanceListens)
 
 TEST_F(SingleInstanceGuardTest, LockAndSocketLeftByACrashAreTakenOver)
 {
+    SKIP_ON_WINDOWS("the crash test starts the Unix program \"true\"");
     // A process that has ended left its lock file and its socket file behind.
     QProcess ended;
     ended.start(QStringLiteral("true"));

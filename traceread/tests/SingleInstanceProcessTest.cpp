@@ -1,3 +1,5 @@
+#include "PlatformSkips.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -186,6 +188,8 @@ protected:
 
 TEST_F(SingleInstanceProcess, SecondStartEndsWithZeroWhileTheFirstKeepsRunning)
 {
+    SKIP_UNDER_WINE("the come-back request over the named pipe does not arrive under Wine (the second start still "
+                    "ends at once and the first keeps running: SingleInstanceProcess.AStartAfterACrashTakesOver)");
     QProcess &first = start();
     ASSERT_TRUE(waitUntilListening(first));
     QTest::qWait(100);

@@ -35,6 +35,11 @@ public:
     QString finish(bool painterEnded);
 
 private:
+    // Each platform's part: whether a job for a system printer goes through a
+    // PDF of its own, and handing that PDF to the system with its answer.
+    static bool submitsPdf();
+    QString submitPdf() const;
+
     QPrinter &m_printer;
     std::unique_ptr<QTemporaryFile> m_file;
     std::unique_ptr<QPrinter> m_pdf;

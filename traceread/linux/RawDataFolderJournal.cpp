@@ -1,7 +1,5 @@
 #include "core/RawDataFolderJournal.h"
 
-#ifdef Q_OS_LINUX
-
 #include "common/core/FileNameBytes.h"
 
 #include <cerrno>
@@ -101,26 +99,3 @@ std::optional<QSet<QString>> RawDataFolderJournal::take()
         }
     }
 }
-
-#else
-
-RawDataFolderJournal::~RawDataFolderJournal() = default;
-
-bool RawDataFolderJournal::start(const QString &)
-{
-    return false;
-}
-
-void RawDataFolderJournal::stop() {}
-
-bool RawDataFolderJournal::isKept() const
-{
-    return false;
-}
-
-std::optional<QSet<QString>> RawDataFolderJournal::take()
-{
-    return std::nullopt;
-}
-
-#endif

@@ -1,4 +1,4 @@
-#include "core/SysfsPciWalker.h"
+#include "linux/SysfsPciWalker.h"
 
 #include "core/NuDaqBoardScan.h"
 
@@ -90,6 +90,11 @@ void SysfsPciWalker::walk(const std::function<void(const DeviceInstance &)> &vis
         }
         visit(device);
     }
+}
+
+std::shared_ptr<const DeviceWalker> machinePciWalker()
+{
+    return std::make_shared<SysfsPciWalker>();
 }
 
 } // namespace rigsheet

@@ -1,18 +1,12 @@
 #include "core/LoadMemory.h"
 
 #include <cstdint>
-#include <cstdlib>
 
-#if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
-#elif defined(_WIN32)
-#include <windows.h>
-#endif
 
 namespace load_memory {
 
-#if defined(__linux__)
 namespace {
 
 constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
@@ -85,30 +79,5 @@ void releaseUnused(void *data, std::size_t usedBytes, std::size_t capacityBytes)
     if (innerPages(begin + usedBytes, begin + capacityBytes, first, length))
         madvise(reinterpret_cast<void *>(first), length, MADV_DONTNEED);
 }
-
-#elif defined(_WIN32)
-
-void *allocateLarge(std::size_t bytes)
-{
-    return bytes == 0 ? nullptr : VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-}
-
-void freeLarge(void *data, std::size_t)
-{
-    if (data)
-        VirtualFree(data, 0, MEM_RELEASE);
-}
-
-void adviseSequentialFill(void *, std::size_t) {}
-void releaseUnused(void *, std::size_t, std::size_t) {}
-
-#else
-
-void *allocateLarge(std::size_t bytes) { return bytes == 0 ? nullptr : std::malloc(bytes); }
-void freeLarge(void *data, std::size_t) { std::free(data); }
-void adviseSequentialFill(void *, std::size_t) {}
-void releaseUnused(void *, std::size_t, std::size_t) {}
-
-#endif
 
 } // namespace load_memory

@@ -1,20 +1,17 @@
-#include "ui/QtSerialPortOpener.h"
+#include "linux/QtSerialPortOpener.h"
 
 #include <QFile>
 #include <QSerialPort>
 
 #include <optional>
 
-#ifndef Q_OS_WIN
 #include <cerrno>
 #include <sys/stat.h>
-#endif
 
 namespace rigsheet {
 
 namespace {
 
-#ifndef Q_OS_WIN
 // Most numbers have no device node. Qt Serial Port takes and syncs a lock
 // file before it even looks at a device, some milliseconds each, so a look at
 // the node answers those first, without opening anything: each open of a
@@ -31,16 +28,13 @@ std::optional<SerialOpenOutcome> quickAnswer(const QString &deviceName)
         return SerialOpenOutcome::Failed;
     return std::nullopt;
 }
-#endif
 
 } // namespace
 
 SerialOpenOutcome QtSerialPortOpener::tryOpen(const QString &deviceName) const
 {
-#ifndef Q_OS_WIN
     if (const std::optional<SerialOpenOutcome> answer = quickAnswer(deviceName))
         return *answer;
-#endif
     // The port answers; Qt Serial Port then also sees a lock held by another program.
     QSerialPort port;
     port.setPortName(deviceName);
@@ -56,6 +50,11 @@ SerialOpenOutcome QtSerialPortOpener::tryOpen(const QString &deviceName) const
     default:
         return SerialOpenOutcome::Failed;
     }
+}
+
+std::shared_ptr<const SerialPortOpener> systemSerialPortOpener()
+{
+    return std::make_shared<QtSerialPortOpener>();
 }
 
 } // namespace rigsheet
