@@ -69,8 +69,14 @@ namespace CommandLineExport {
 
 int run(int argc, char **argv)
 {
-    // Pictures are drawn off screen in any case: no display is needed.
+    // No window is shown. On Linux the off-screen platform needs no display;
+    // on Windows it has no fonts (its text would be boxes), while the
+    // Windows platform, always there, shows nothing unless asked.
+#ifdef Q_OS_WIN
+    qputenv("QT_QPA_PLATFORM", "windows");
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
