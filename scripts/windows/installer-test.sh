@@ -173,9 +173,13 @@ wait_for_window() {  # title: prints the window's id
   done
   return 1
 }
+# Killed, the viewer leaves its single-instance lock behind; a fresh
+# wineserver then hands the next viewer the same process id, so that the lock
+# would pass for a running viewer's (on Windows ids are not reused so soon).
 stop_programs() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
+  rm -f "$drive_c"/users/*/AppData/Local/TracereadMutex.lock
 }
 check_window() {  # program folder title
   local program=$1 folder=$2 title=$3
