@@ -1,3 +1,4 @@
+#include "PlatformSkips.h"
 #include "ui/ChartDataCursor.h"
 #include "ui/ChartFigures.h"
 #include "ui/ChartMarkers.h"
@@ -258,6 +259,8 @@ int darkRightOfPlotArea(const QImage &image)
 
 TEST_F(ChartMarkersTest, ThePictureShowsTheFiguresBesideThePlotArea)
 {
+    SKIP_UNDER_WINE("pictures drawn in the test process under Wine show every character as a box, which the "
+                    "test cannot tell apart from the plot area's black");
     QTemporaryDir folder;
     const QString without = folder.filePath("without.png"), with = folder.filePath("with.png");
     for (ForegroundSetting setting : kForegroundSettings)
