@@ -136,8 +136,11 @@ std::variant<ExportCommandLine, ExportCommandLineError> parse(const QStringList 
                                  .arg(value));
         } else {
             const QStringList ends = value.split(QLatin1Char(','));
-            const std::optional<double> from = ends.size() == 2 ? parseTime(ends[0].trimmed()) : std::nullopt;
-            const std::optional<double> to = ends.size() == 2 ? parseTime(ends[1].trimmed()) : std::nullopt;
+            std::optional<double> from, to;
+            if (ends.size() == 2) {
+                from = parseTime(ends[0].trimmed());
+                to = parseTime(ends[1].trimmed());
+            }
             if (!from || !to)
                 return error(QStringLiteral("--range takes FROM,TO, each a day number or a date-time such as "
                                             "2024-03-05T12:00:00: %1")
