@@ -2,7 +2,8 @@
 # Builds Qt 6.4.2 (qtbase) for 64-bit Windows with Debian's MinGW-w64 (POSIX
 # threads) from Debian's own qt6-base source package (Debian's patches
 # applied, then ours in qt-patches/), and installs it into PREFIX (default
-# $WINDOWS_QT_PREFIX, /opt/qt6-mingw64). About 45 minutes on 2 cores.
+# $WINDOWS_QT_PREFIX, /opt/qt6-mingw64): some 1 300 compile steps, an hour or
+# more on 2 cores.
 # build-deps.sh runs it when no prebuilt archive is found.
 # Usage: build-qt.sh [PREFIX]
 set -euo pipefail
