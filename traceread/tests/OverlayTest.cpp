@@ -165,3 +165,26 @@ TEST_F(OverlayTest, VisibleRangeFiguresPerRecordingAndNewPointsJoinTheLastOne)
 }
 
 } // namespace
+
+namespace {
+
+// Follow replaces a point the load took from an unfinished last line: the
+// last recording's curve then holds the line's point, not the dropped one.
+TEST_F(OverlayTest, ADroppedLastPointLeavesTheLastRecordingsCurveToo)
+{
+    const double lastTime = chart->series().times.back();
+    chart->dropLastPoints(1);
+    const double time = lastTime;
+    const double signal = 7.5;
+    chart->appendPoints(&time, &signal, 1);
+
+    const std::vector<RawDataChart::Curve> curves = chart->curves();
+    ASSERT_EQ(curves.size(), 2u);
+    const RawSeries &yesterday = *curves[1].series;
+    ASSERT_EQ(yesterday.size(), 60u);
+    EXPECT_EQ(yesterday.signalValues.back(), 7.5);
+    EXPECT_EQ(yesterday.times.back(), lastTime);
+    EXPECT_EQ(chart->series().size(), 100u);
+}
+
+} // namespace

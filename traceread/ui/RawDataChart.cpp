@@ -211,12 +211,17 @@ QColor RawDataChart::foregroundColour(ForegroundSetting setting) const
 void RawDataChart::setSeries(RawSeries series)
 {
     m_series = std::move(series);
+    seriesReplaced();
+}
+
+void RawDataChart::seriesReplaced()
+{
     m_summary = PointSummary(m_series);
-    ++m_seriesVersion;
     if (m_overlay) {
         *m_overlay = RecordingOverlay(m_series);
         showCurves();
     }
+    // Indexes, markers and figures kept for the old points are made anew.
     ++m_curvesVersion;
     m_model.setDataExtents(dataExtents());
     redraw();
@@ -252,10 +257,7 @@ void RawDataChart::dropLastPoints(std::size_t count)
     const std::size_t kept = m_series.size() - std::min(count, m_series.size());
     m_series.times.resize(kept);
     m_series.signalValues.resize(kept);
-    m_summary = PointSummary(m_series);
-    ++m_seriesVersion;
-    m_model.setDataExtents(m_summary.extents());
-    redraw();
+    seriesReplaced();
 }
 
 std::optional<PixelMapping> RawDataChart::pixelMapping() const
@@ -336,16 +338,8 @@ void RawDataChart::showCurves()
 void RawDataChart::clearSeries()
 {
     m_series = RawSeries{};
-    m_summary = PointSummary{};
-    ++m_seriesVersion;
-    if (m_overlay) {
-        *m_overlay = RecordingOverlay(m_series);
-        showCurves();
-    }
-    ++m_curvesVersion;
-    m_model.setDataExtents(std::nullopt);
     m_model.clearTitle();
-    redraw();
+    seriesReplaced();
 }
 
 void RawDataChart::undoZoom()

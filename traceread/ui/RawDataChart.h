@@ -65,8 +65,6 @@ public:
     void clearSeries();
     const RawSeries &series() const { return m_series; }
     const PointSummary &summary() const { return m_summary; }
-    // Changes whenever the points are replaced or cleared (not when added to).
-    quint64 seriesVersion() const { return m_seriesVersion; }
     // How the series maps to the widget's pixels as last drawn.
     std::optional<PixelMapping> pixelMapping() const;
 
@@ -177,11 +175,13 @@ private:
     std::optional<DataExtents> dataExtents() const;
     // The overlay's curves drawn anew from m_overlay, or the single series.
     void showCurves();
+    // After m_series was replaced, shortened or cleared: its summary, the
+    // overlay, the curves' version, the data extents, a redraw.
+    void seriesReplaced();
 
     ChartViewModel m_model;
     RawSeries m_series;
     PointSummary m_summary;
-    quint64 m_seriesVersion = 0;
     std::unique_ptr<RecordingOverlay> m_overlay;
     std::vector<RawSeriesPlottable *> m_overlayPlottables;
     quint64 m_curvesVersion = 0;
