@@ -57,8 +57,8 @@ struct PeakFigures
 // at a cost that follows their number (unless they go back in time in a
 // series out of order: the index is then made again).
 //
-// Keeps the index of the last series asked about: call reset() when that
-// series is replaced.
+// Keeps the index of the last series asked about: a finder serves one series;
+// make a new one when that series is replaced.
 class RangeFigureFinder
 {
 public:
@@ -71,9 +71,6 @@ public:
     // when their times are equal.
     std::optional<PeakFigures> peak(const RawSeries &series, const PointSummary &summary, const SeriesPoint &a,
                                     const SeriesPoint &b);
-
-    void reset() { m_index = TimeOrderIndex(); }
-    std::size_t memoryBytes() const { return m_index.memoryBytes(); }
 
 private:
     template <class Work>

@@ -33,10 +33,6 @@ public:
 
     // The series' points this index has seen (finite or not).
     std::size_t seriesSize() const { return m_seriesSize; }
-    // Positions: the finite points.
-    std::size_t size() const { return m_order.size(); }
-    bool empty() const { return m_order.empty(); }
-    const std::vector<std::uint32_t> &order() const { return m_order; }
     PermutedPoints points(const RawSeries &series) const
     {
         return {series.times.data(), series.signalValues.data(), m_order.data()};
