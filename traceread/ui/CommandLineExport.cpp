@@ -78,9 +78,8 @@ int run(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     QApplication app(argc, argv);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    return run(arguments);
+    // Names of recordings that are no UTF-8 keep their bytes, as the viewer's do.
+    return run(common::fileNameArguments(argc, argv));
 }
 
 int run(const QStringList &arguments)
