@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -217,17 +216,25 @@ TEST_F(PosFloatEditTest, TextIsJudgedHoweverItArrives)
     QSignalSpy changes(first, &PosFloatEdit::changed);
     for (const Arrival how : kArrivals) {
         SCOPED_TRACE(nameOf(how));
-        for (const char *refused : {"abc", "\u20ac", "\u00b2", "-5", "1.2.3", "12%", " 7"}) {
+        // Typed key by key (AltGr), the characters the rule allows go in
+        // after the 3 and only the others are refused.
+        const struct {
+            const char *refused;
+            const char *keyByKey;
+        } cases[] = {{"abc", "3"},   {"\u20ac", "3"},    {"\u00b2", "3"}, {"-5", "35"},
+                     {"1.2.3", "31.23"}, {"12%", "312"}, {" 7", "37"}};
+        for (const auto &c : cases) {
             first->setValue(3);
             first->end(false);
             changes.clear();
             const int beeps = sink.beeps();
-            bring(first, how, QString::fromUtf8(refused));
-            if (how == Arrival::AltGr && QString::fromUtf8(refused).contains(QRegularExpression("[0-9]")))
-                continue;   // typed key by key: the digits go in
-            EXPECT_EQ(first->text(), "3") << refused;
-            EXPECT_EQ(changes.count(), 0) << refused;
-            EXPECT_GT(sink.beeps(), beeps) << refused;
+            bring(first, how, QString::fromUtf8(c.refused));
+            const bool keyByKey = how == Arrival::AltGr;
+            EXPECT_EQ(first->text(), keyByKey ? c.keyByKey : "3") << c.refused;
+            if (!keyByKey || QLatin1String(c.keyByKey) == "3") {
+                EXPECT_EQ(changes.count(), 0) << c.refused;
+            }
+            EXPECT_GT(sink.beeps(), beeps) << c.refused;
         }
         first->clear();
         bring(first, how, "1,234.5");

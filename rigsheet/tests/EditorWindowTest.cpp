@@ -369,9 +369,9 @@ TEST_F(RigsheetEditorPages, TimeOutTakesDigitsOnlyHoweverTheTextArrives)
             timeOut->end(false);
             const int beeps = messages.beeps();
             bring(timeOut, how, QString::fromUtf8(refused));
-            if (how == Arrival::AltGr && refused[0] == '3')
-                continue;   // typed key by key: the digit goes in
-            EXPECT_EQ(timeOut->text(), "12") << refused;
+            // Typed key by key (AltGr), the digit goes in and the blank is refused.
+            const bool digitTyped = how == Arrival::AltGr && refused[0] == '3';
+            EXPECT_EQ(timeOut->text(), digitTyped ? "123" : "12") << refused;
             EXPECT_GT(messages.beeps(), beeps) << refused;
         }
         timeOut->clear();
