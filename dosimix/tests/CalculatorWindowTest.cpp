@@ -3,6 +3,7 @@
 #include "common/core/ApplicationTitle.h"
 #include "common/PosFloatEdit.h"
 #include "common/RecordingMessageSink.h"
+#include "QtPrinters.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,13 +18,6 @@
 
 using common::PosFloatEdit;
 using common::RecordingMessageSink;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
