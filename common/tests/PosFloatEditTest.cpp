@@ -68,8 +68,6 @@ protected:
     QPushButton *button = nullptr;
 };
 
-} // namespace
-
 TEST_F(PosFloatEditTest, AcceptsDigitsGroupAndOneDecimalSeparatorAndRefusesTheRest)
 {
     QSignalSpy changes(first, &PosFloatEdit::changed);
@@ -361,3 +359,5 @@ TEST_F(PosFloatEditTest, CommaLocaleSwapsTheSeparators)
     tab(first);
     EXPECT_EQ(first->text(), "10,3");
 }
+
+} // namespace

@@ -97,8 +97,6 @@ protected:
     PosFloatEdit *conc = nullptr;
 };
 
-} // namespace
-
 TEST_F(CalculatorWindowTest, StartsWithTheStoredFiguresAndTheFirstInputSelected)
 {
     EXPECT_EQ(window->windowTitle(), "Dosimix");
@@ -324,3 +322,5 @@ TEST_F(CalculatorWindowTest, CloseEndsTheWindow)
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(sink.messages().isEmpty());
 }
+
+} // namespace
